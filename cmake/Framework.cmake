@@ -1,0 +1,10 @@
+# The framework: every subsystem folder of the client, built into one library over the engine.
+set(FRAMEWORK_DIRS boot script resources net storage platform camera audio presentation dialogue)
+set(FRAMEWORK_SOURCES)
+foreach(dir ${FRAMEWORK_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND FRAMEWORK_SOURCES ${dir_sources})
+endforeach()
+add_library(framework STATIC ${FRAMEWORK_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/framework_anchor.cpp)
+target_include_directories(framework PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(framework PUBLIC engine ZLIB::ZLIB)

@@ -1,0 +1,1 @@
+// Gives the framework library one translation unit of its own, whatever folders hold sources.
