@@ -1,0 +1,42 @@
+// Object templates: a JSON form of an object tree with components and their fields.
+//
+//   { "name": "UICanvas", "active": true, "tag": "Untagged", "layer": "UI", "rect": true,
+//     "transform": { "position": [0,0,0], "euler": [0,0,0], "scale": [1,1,1],
+//                    "anchorMin": [0,0], "anchorMax": [1,1], "pivot": [0.5,0.5],
+//                    "sizeDelta": [0,0], "anchoredPosition": [0,0] },
+//     "components": [ { "type": "Canvas", "enabled": true, ...fields... } ],
+//     "children": [ { ...the same form... } ] }
+//
+// Every member is optional. "rect" makes the transform a rectangle transform (children of a
+// rectangle transform get one too unless they say "rect": false). Components are made through the
+// component registry by type name and read their fields before any hook runs; the whole tree is
+// built before the first Awake, which then runs depth first in tree order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class ObjectTemplate {
+ public:
+  // Parses template text; on failure returns nullptr and sets *error to a reason.
+  static std::shared_ptr<ObjectTemplate> Parse(const std::string& text, std::string* error);
+
+  // Builds the tree under parent (nullptr: scene root) and returns its root object. Unknown
+  // component types are skipped with an error log line naming the type and the object.
+  GameObject* Instantiate(Transform* parent = nullptr) const;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  rapidjson::Document document_;
+  std::string name_;
+};
+
+}  // namespace engine

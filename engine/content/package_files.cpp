@@ -1,0 +1,39 @@
+// Package-file reads, confined to the package folder.
+#include "engine/content/package_files.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+std::optional<std::filesystem::path> PackageFiles::Resolve(const std::string& relative) const {
+  if (relative.empty() || root_.empty()) return std::nullopt;
+  std::filesystem::path rel(relative);
+  if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+  for (const auto& part : rel) {
+    if (part == "..") return std::nullopt;
+  }
+  return root_ / rel;
+}
+
+bool PackageFiles::Exists(const std::string& relative) const {
+  auto path = Resolve(relative);
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+std::optional<std::vector<std::uint8_t>> PackageFiles::ReadBytes(const std::string& relative) const {
+  if (!Exists(relative)) return std::nullopt;
+  std::ifstream in(*Resolve(relative), std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> PackageFiles::ReadText(const std::string& relative) const {
+  auto bytes = ReadBytes(relative);
+  if (!bytes) return std::nullopt;
+  size_t skip = bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF ? 3 : 0;
+  return std::string(bytes->begin() + skip, bytes->end());
+}
+
+}  // namespace engine

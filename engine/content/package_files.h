@@ -1,0 +1,33 @@
+// The files packed with the application: a folder read by relative path.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PackageFiles {
+ public:
+  // Points the reader at a package folder. Reads before this find nothing.
+  void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+  const std::filesystem::path& root() const { return root_; }
+  // Opens the reader (the boot does this once); reads work only after it.
+  void Initialize() { initialized_ = true; }
+  bool initialized() const { return initialized_; }
+
+  // A relative path inside the package; absolute paths and ".." segments are refused (false/none).
+  bool Exists(const std::string& relative) const;
+  std::optional<std::string> ReadText(const std::string& relative) const;
+  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& relative) const;
+  // The full path of a package file, or none when the relative path is refused.
+  std::optional<std::filesystem::path> Resolve(const std::string& relative) const;
+
+ private:
+  std::filesystem::path root_;
+  bool initialized_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// Built-in resource lookups, confined to the resources folder.
+#include "engine/content/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  std::string text = out.str();
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+  root_ = std::move(root);
+  templates_.clear();
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(const std::string& relative) const {
+  if (relative.empty() || root_.empty()) return std::nullopt;
+  std::filesystem::path rel(relative);
+  if (rel.is_absolute()) return std::nullopt;
+  for (const auto& part : rel) {
+    if (part == "..") return std::nullopt;
+  }
+  return root_ / rel;
+}
+
+std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string& path) {
+  auto cached = templates_.find(path);
+  if (cached != templates_.end()) return cached->second;
+  auto file = Resolve(path + ".template.json");
+  if (!file) return nullptr;
+  auto text = ReadFile(*file);
+  if (!text) return nullptr;
+  std::string error;
+  auto parsed = ObjectTemplate::Parse(*text, &error);
+  if (!parsed) {
+    LogError("Resources: template {0} does not load: {1}", path, error);
+    return nullptr;
+  }
+  templates_[path] = parsed;
+  return parsed;
+}
+
+GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
+  auto t = LoadTemplate(path);
+  return t ? t->Instantiate(parent) : nullptr;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+  for (const char* suffix : {"", ".txt", ".json"}) {
+    auto file = Resolve(path + suffix);
+    if (!file) return std::nullopt;
+    if (auto text = ReadFile(*file)) return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

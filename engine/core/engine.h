@@ -1,0 +1,143 @@
+// The engine: owns the scene objects and steps frames deterministically.
+//
+// Engine::Step(dt) runs one frame in this order:
+//   1. Input stage systems; time advances (scaled delta = dt × time scale).
+//   2. Completions posted before this frame are delivered; Completion stage systems run.
+//   3. Fixed steps of fixedDeltaTime: Physics stage systems, then FixedUpdate hooks.
+//   4. Start of components not yet started, then Update, in creation order.
+//   5. Frame-stepped tasks resume, in the order they started.
+//   6. Animation stage systems (tweens, animation, particles, audio).
+//   7. LateUpdate hooks, then Gui stage systems.
+//   8. End of frame: destroyed objects and components get OnDisable / OnDestroy and are freed.
+//
+// One engine is current at a time (the most recently constructed one still alive); the static
+// lookups (GameObject::Find, Time, ...) use it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/screen.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+enum class FrameStage { Input, Completion, Physics, Animation, Gui };
+
+class PackageFiles;
+class Resources;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one frame of dt seconds (unscaled).
+  void Step(float dt);
+
+  FrameTime& time() { return time_; }
+  Screen& screen() { return screen_; }
+  ApplicationInfo& application() { return application_; }
+  Layers& layers() { return layers_; }
+  PackageFiles& packageFiles() { return *package_files_; }
+  Resources& resources() { return *resources_; }
+
+  // A system run at a stage of every frame (web polling, tweens, physics, ...). Returns an id.
+  int AddSystem(FrameStage stage, std::function<void()> system);
+  void RemoveSystem(int id);
+
+  // Runs fn in step 2 of the next frame: asynchronous work never completes inside the call that
+  // started it.
+  void PostCompletion(std::function<void()> fn);
+
+  // Destroys an object (with its children and components) or one component: dead at once, hooks
+  // and storage at the end of the frame.
+  void Destroy(Object* object);
+
+  // Application pause and quit. Quit delivers OnApplicationQuit to every live component, then
+  // OnDisable, then OnDestroy, and frees every object.
+  void SetApplicationPaused(bool paused);
+  void Quit();
+  // A script or the game asks to quit; the runner delivers Quit after the frame.
+  void RequestQuit(int exit_code = 0) { quit_requested_ = true; quit_code_ = exit_code; }
+  bool quitRequested() const { return quit_requested_; }
+  int quitCode() const { return quit_code_; }
+  bool hasQuit() const { return has_quit_; }
+
+  // Scenes: every object belongs to the scene that was active when it was made, unless kept with
+  // DontDestroyOnLoad. NewScene destroys the active scene's objects and makes a fresh one active.
+  int activeScene() const { return active_scene_; }
+  static constexpr int kDontDestroyScene = -1;
+  void NewScene();
+
+  // Root transforms of every scene, in order.
+  std::vector<Transform*>& SceneRoots() { return roots_; }
+
+  // Tasks (Component::StartTask).
+  TaskHandle StartTask(Component& owner, Task task);
+  void StopTasks(const Component& owner);
+  size_t RunningTaskCount() const;
+
+  // Framework hooks: called for every component as it is created.
+  void RegisterComponent(Component* component);
+  GameObject* AdoptObject(std::unique_ptr<GameObject> object);
+
+ private:
+  struct ScheduledTask {
+    std::shared_ptr<TaskRoot> root;
+    Task::Handle top;
+  };
+  struct System {
+    int id;
+    FrameStage stage;
+    std::function<void()> fn;
+  };
+
+  void RunStage(FrameStage stage);
+  void RunFixedSteps();
+  void RunStartAndUpdate();
+  void RunTasks();
+  void RunLateUpdate();
+  void EndOfFrame();
+  void ResumeTask(ScheduledTask& task);
+  void FreeDeadTasks();
+  void FinishDestroy(Component* component);
+
+  FrameTime time_;
+  Screen screen_;
+  ApplicationInfo application_;
+  Layers layers_;
+  std::unique_ptr<PackageFiles> package_files_;
+  std::unique_ptr<Resources> resources_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;  // creation order; dead entries removed at end of frame
+  std::vector<Component*> pending_destroy_;
+  std::vector<ScheduledTask> tasks_;
+  std::vector<System> systems_;
+  int next_system_id_ = 1;
+  std::vector<std::function<void()>> completions_;
+  double fixed_accumulator_ = 0;
+  int active_scene_ = 1;
+  bool quit_requested_ = false;
+  int quit_code_ = 0;
+  bool has_quit_ = false;
+  bool in_task_step_ = false;
+};
+
+// Shorthands for the current engine.
+inline FrameTime& Time() { return Engine::Current().time(); }
+void Destroy(Object* object);
+
+}  // namespace engine

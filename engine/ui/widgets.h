@@ -1,0 +1,144 @@
+// Interface widgets and their events: buttons, sliders, toggles, text inputs, drop-downs, text and
+// images. They hold state and raise events; drawing is not done here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+// Base of widgets the player can operate; a widget that is not interactable or not active and
+// enabled ignores the player.
+class Selectable : public Component {
+ public:
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+  bool IsOperable() const { return interactable_ && isActiveAndEnabled(); }
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  bool interactable_ = true;
+};
+
+class Button : public Selectable {
+  ENGINE_COMPONENT("Button")
+
+ public:
+  Event<> onClick;
+  // A player's click: raises onClick when operable; returns whether it did.
+  bool Click();
+};
+
+class Slider : public Selectable {
+  ENGINE_COMPONENT("Slider")
+
+ public:
+  Event<float> onValueChanged;
+  float value() const { return value_; }
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  // Clamps (and rounds with wholeNumbers); raises onValueChanged when the value changes.
+  void SetValue(float value);
+  void SetValueWithoutNotify(float value);
+  void SetRange(float min, float max);
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  float Clamp(float v) const;
+  float value_ = 0, min_ = 0, max_ = 1;
+  bool whole_numbers_ = false;
+};
+
+class Toggle : public Selectable {
+  ENGINE_COMPONENT("Toggle")
+
+ public:
+  Event<bool> onValueChanged;
+  bool isOn() const { return is_on_; }
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on) { is_on_ = on; }
+  // A player's click flips the state when operable.
+  bool Click();
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  bool is_on_ = false;
+};
+
+class InputField : public Selectable {
+  ENGINE_COMPONENT("InputField")
+
+ public:
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+  const std::string& text() const { return text_; }
+  // Raises onValueChanged when the text changes.
+  void SetText(const std::string& text);
+  void SetTextWithoutNotify(const std::string& text) { text_ = text; }
+  // The player finished editing: raises onEndEdit with the final text.
+  void EndEdit();
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  std::string text_;
+};
+
+class Dropdown : public Selectable {
+  ENGINE_COMPONENT("Dropdown")
+
+ public:
+  Event<int> onValueChanged;
+  int value() const { return value_; }
+  const std::vector<std::string>& options() const { return options_; }
+  void SetOptions(std::vector<std::string> options);
+  // Clamped to the options; raises onValueChanged when the index changes.
+  void SetValue(int index);
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  int value_ = 0;
+  std::vector<std::string> options_;
+};
+
+class Text : public Component {
+  ENGINE_COMPONENT("Text")
+
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return font_size_; }
+  void SetFontSize(int size) { font_size_ = size; }
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  std::string text_;
+  int font_size_ = 14;
+  Color color_;
+};
+
+class Image : public Component {
+  ENGINE_COMPONENT("Image")
+
+ public:
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  // Fill amount 0..1 (progress bars).
+  float fillAmount() const { return fill_amount_; }
+  void SetFillAmount(float amount);
+  const std::string& sprite() const { return sprite_; }
+  void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  void ReadFields(const FieldReader& fields) override;
+
+ private:
+  Color color_;
+  float fill_amount_ = 1;
+  std::string sprite_;
+};
+
+}  // namespace engine
