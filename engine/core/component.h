@@ -2,7 +2,8 @@
 //
 // Hook order for one component: Awake when it is added to an object that is active in the hierarchy
 // (or when the object first becomes so); OnEnable whenever it becomes enabled and active; Start
-// before its first Update, in the frame after it was enabled; then FixedUpdate / Update /
+// before its first Update, in the first frame after it was enabled (step 4); from then on
+// FixedUpdate (so never before Start) / Update /
 // LateUpdate each frame. OnDisable when it stops being enabled and active; OnDestroy at the end of
 // the frame in which it was destroyed. At application quit: OnApplicationQuit on every component,
 // then OnDisable, then OnDestroy.

@@ -67,10 +67,10 @@ Vector3 Quaternion::EulerAngles() const {
     ay = std::atan2(m02, m22);
     az = std::atan2(m10, m11);
   } else {
-    // Gimbal lock: only y ± z is defined; put it all in y.
+    // Gimbal lock: R = Ry(phi) * Rx(±90) with phi = y ∓ z; only phi is defined, so z is 0.
     float m01 = 2.0f * (q.x * q.y - q.w * q.z);
     float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    ay = std::atan2(-m01, m00);
+    ay = std::atan2(sx > 0 ? m01 : -m01, m00);
     az = 0;
   }
   return {WrapDegrees(ax * kRadToDeg), WrapDegrees(ay * kRadToDeg), WrapDegrees(az * kRadToDeg)};

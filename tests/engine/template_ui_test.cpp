@@ -1,0 +1,133 @@
+// Object templates, canvas scaling, widget events and message delivery.
+#include <gtest/gtest.h>
+
+#include "engine/content/object_template.h"
+#include "engine/content/resources.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/messages.h"
+#include "engine/core/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_awake_order;
+
+class AwakeProbe : public engine::Component {
+  ENGINE_COMPONENT("Tests.AwakeProbe")
+ public:
+  int children_seen = -1;
+  std::string note;
+  void ReadFields(const engine::FieldReader& f) override { note = f.String("note"); }
+
+ protected:
+  void Awake() override {
+    children_seen = transform()->childCount();
+    g_awake_order.push_back(gameObject()->name() + ":" + note);
+  }
+};
+
+class TemplateTest : public testsupport::EngineTest {
+ protected:
+  TemplateTest() {
+    engine::RegisterEngineComponents();
+    engine::ComponentRegistry::Register<AwakeProbe>();
+    g_awake_order.clear();
+  }
+};
+
+const char* kTree = R"({
+  "name": "UICanvas", "rect": true, "layer": "UI",
+  "components": [ {"type": "Canvas", "sortingOrder": 3},
+                  {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+                  {"type": "Tests.AwakeProbe", "note": "root"} ],
+  "children": [
+    { "name": "NotchFit", "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "components": [ {"type": "AwakeProbe", "note": "fit"} ],
+      "children": [ { "name": "Hidden", "active": false, "components": [ {"type": "Button"} ] } ] },
+    { "name": "Broken", "components": [ {"type": "NoSuchThing"} ] }
+  ] })";
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildsTheWholeTreeBeforeTheFirstAwake) {
+  std::string error;
+  auto tpl = engine::ObjectTemplate::Parse(kTree, &error);
+  ASSERT_TRUE(tpl) << error;
+  engine::GameObject* root = tpl->Instantiate();
+  EXPECT_EQ(root->name(), "UICanvas");
+  EXPECT_EQ(root->layer(), 5);
+  EXPECT_EQ(root->GetComponent<engine::Canvas>()->sortingOrder(), 3);
+  EXPECT_EQ(root->GetComponent<AwakeProbe>()->children_seen, 2);
+  EXPECT_EQ(g_awake_order, (std::vector<std::string>{"UICanvas:root", "NotchFit:fit"}));
+  auto* hidden = root->transform()->Find("NotchFit/Hidden");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->gameObject()->activeSelf());
+  EXPECT_NE(dynamic_cast<engine::RectTransform*>(hidden), nullptr);  // children of rects are rects
+  EXPECT_TRUE(log_->Contains("unknown component type 'NoSuchThing' on 'Broken'"));
+}
+
+TEST_F(TemplateTest, BadTemplateTextGivesAReason) {
+  std::string error;
+  EXPECT_EQ(engine::ObjectTemplate::Parse("{\"name\": ", &error), nullptr);
+  EXPECT_NE(error.find("bad JSON at offset"), std::string::npos);
+  EXPECT_EQ(engine::ObjectTemplate::Parse("[1]", &error), nullptr);
+}
+
+TEST_F(TemplateTest, RectSizesFollowTheCanvasScaler) {
+  engine_->screen().SetSize(540, 960);  // half the reference resolution
+  auto tpl = engine::ObjectTemplate::Parse(kTree, nullptr);
+  engine::GameObject* root = tpl->Instantiate();
+  auto* fit = static_cast<engine::RectTransform*>(root->transform()->Find("NotchFit"));
+  EXPECT_FLOAT_EQ(root->GetComponent<engine::CanvasScaler>()->scaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(fit->size().x, 1080);
+  EXPECT_FLOAT_EQ(fit->size().y, 1920);
+  engine_->screen().SetSize(1080, 2340);
+  root->GetComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(1);
+  EXPECT_FLOAT_EQ(fit->size().y, 1920);
+  EXPECT_NEAR(fit->size().x, 1080 * 1920 / 2340.0, 1e-2);
+}
+
+TEST_F(TemplateTest, WidgetsRaiseEventsOnlyOnChangeAndWhenOperable) {
+  auto* o = engine::GameObject::Create("w", true);
+  auto* slider = o->AddComponent<engine::Slider>();
+  std::vector<float> values;
+  slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  slider->SetValue(0.5f);
+  slider->SetValue(0.5f);
+  slider->SetValue(7);  // clamped to 1
+  EXPECT_EQ(values, (std::vector<float>{0.5f, 1}));
+
+  auto* button = o->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(button->Click());
+  button->SetInteractable(false);
+  EXPECT_FALSE(button->Click());
+  o->SetActive(false);
+  button->SetInteractable(true);
+  EXPECT_FALSE(button->Click());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TemplateTest, MessagesReachNamedObjects) {
+  auto* o = engine::GameObject::Create("AndroidWapper");
+  auto* host = o->AddComponent<testsupport::TaskHost>();
+  std::string got;
+  host->RegisterMessage("OnNativeMessage", [&](const std::string& arg) { got = arg; });
+  EXPECT_TRUE(engine::SendMessageTo("AndroidWapper", "OnNativeMessage", "hello"));
+  EXPECT_EQ(got, "hello");
+  EXPECT_FALSE(engine::SendMessageTo("AndroidWapper", "Missing", "x"));
+  EXPECT_FALSE(engine::SendMessageTo("Nobody", "OnNativeMessage", "x"));
+  EXPECT_TRUE(log_->Contains("no active object named Nobody"));
+}
+
+TEST_F(TemplateTest, ResourcesStayInsideTheirFolder) {
+  engine::Resources resources;
+  resources.SetRoot(TEST_FIXTURES_DIR);
+  EXPECT_EQ(resources.LoadText("../CMakeLists.txt"), std::nullopt);
+  EXPECT_EQ(resources.LoadTemplate("/etc/passwd"), nullptr);
+}
