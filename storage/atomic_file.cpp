@@ -1,0 +1,37 @@
+// AtomicFile: write a temporary file beside the target, flush it and rename it into place.
+#include "storage/atomic_file.h"
+
+#include <span>
+
+#include "storage/file_guard.h"
+#include "storage/file_helper.h"
+#include "storage/file_io.h"
+
+namespace Common::Utils {
+
+namespace {
+
+bool Replace(const std::string& path, std::span<const uint8_t> data, std::string_view format) {
+  if (path.empty()) return false;
+  return FileGuard::Run(
+      false,
+      [&] {
+        FileHelper::CheckFileDir(path);
+        FileIo::ReplaceAtomically(path, data);
+        return true;
+      },
+      format, path);
+}
+
+}  // namespace
+
+bool AtomicFile::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data) {
+  return Replace(path, data, "AtomicFile.WriteAllBytes failed! path = {0} with err = {1}");
+}
+
+bool AtomicFile::WriteAllText(const std::string& path, std::string_view text) {
+  return Replace(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                 "AtomicFile.WriteAllText failed! path = {0} with err = {1}");
+}
+
+}  // namespace Common::Utils

@@ -1,0 +1,24 @@
+// AtomicFile: whole-file writes that a crash or failure can never leave half done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Common::Utils {
+
+// For files that must survive a crash (records, catalogs, hashes). The content is written to
+// "<path>.tmp-<pid>-<counter>" in the same folder, flushed to disk, and renamed over `path`, so the
+// file always holds either its old content or the complete new one. Missing folders are created.
+// An empty path gives false at once. On failure the temporary file is removed, `path` is left as it
+// was, one error line is logged ("AtomicFile.WriteAllBytes failed! path = {0} with err = {1}", or
+// the same with WriteAllText) and the result is false.
+class AtomicFile {
+ public:
+  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data);
+  // The text's bytes as they are (UTF-8, no byte-order mark).
+  static bool WriteAllText(const std::string& path, std::string_view text);
+};
+
+}  // namespace Common::Utils

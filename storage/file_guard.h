@@ -1,0 +1,34 @@
+// The catch-and-log wrapper behind every guarded file operation.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace Common::Utils::FileGuard {
+
+// The text a failure is reported with: the system's description of the error code for system and
+// file-system errors, the exception's own text otherwise.
+inline std::string ErrorMessage(const std::exception& error) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) return system->code().message();
+  return error.what();
+}
+
+// Runs `body` and returns its result. Any exception instead writes one error line — `format` filled
+// with `args` and then the error's message — and returns `failed`.
+template <typename Result, typename Body, typename... Args>
+Result Run(Result failed, Body&& body, std::string_view format, const Args&... args) {
+  try {
+    return body();
+  } catch (const std::exception& error) {
+    engine::LogError(format, args..., ErrorMessage(error));
+  } catch (...) {
+    engine::LogError(format, args..., "unknown error");
+  }
+  return failed;
+}
+
+}  // namespace Common::Utils::FileGuard
