@@ -1,0 +1,158 @@
+// Conversion between HostLuaTable trees and their JSON form, without recursion in either direction.
+#include "script/host_lua_table_json.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <vector>
+
+namespace Common::Utils::luatable {
+
+namespace {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void PutText(JsonWriter& out, std::string_view text) {
+  out.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// Writes {"values": [...], "tables": [ and leaves the tables array open.
+void OpenTable(JsonWriter& out, const HostLuaTable& table) {
+  out.StartObject();
+  out.Key("values");
+  out.StartArray();
+  for (const auto& entry : table.Value()) {
+    out.StartArray();
+    PutText(out, entry.key);
+    if (entry.value) {
+      PutText(out, *entry.value);
+    } else {
+      out.Null();
+    }
+    out.EndArray();
+  }
+  out.EndArray();
+  out.Key("tables");
+  out.StartArray();
+}
+
+// One table of the JSON text waiting to be read, and where it sits (for error messages).
+struct Pending {
+  const rapidjson::Value* json;
+  HostLuaTable* table;
+  std::size_t parent;  // index in the list of pending tables; npos for the root
+  std::size_t index;   // position in the parent's "tables" array
+  std::int64_t write_total;
+};
+
+std::string PathOf(const std::vector<Pending>& nodes, std::size_t k) {
+  std::vector<std::size_t> chain;
+  for (std::size_t at = k; at != std::string::npos; at = nodes[at].parent) chain.push_back(at);
+  std::string path = "$";
+  for (auto it = chain.rbegin() + 1; it < chain.rend(); ++it) {
+    path += ".tables[" + std::to_string(nodes[*it].index) + "][1]";
+  }
+  return path;
+}
+
+std::string_view TextOf(const rapidjson::Value& value) {
+  return std::string_view(value.GetString(), value.GetStringLength());
+}
+
+}  // namespace
+
+std::string ToJson(const HostLuaTable& root) {
+  rapidjson::StringBuffer buffer;
+  JsonWriter out(buffer);
+  struct Frame {
+    const HostLuaTable* table;
+    std::size_t next_child;
+  };
+  std::vector<Frame> stack;
+  OpenTable(out, root);
+  stack.push_back(Frame{&root, 0});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const HostLuaTable::TableMap& children = frame.table->Table();
+    if (frame.next_child == children.size()) {
+      stack.pop_back();
+      out.EndArray();
+      out.EndObject();
+      if (!stack.empty()) out.EndArray();  // the [key, TREE] pair
+      continue;
+    }
+    const auto& entry = children.At(frame.next_child++);
+    if (!entry.value) continue;
+    out.StartArray();
+    PutText(out, entry.key);
+    OpenTable(out, *entry.value);
+    stack.push_back(Frame{entry.value.get(), 0});
+  }
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+HostLuaTable::Ptr FromJson(std::string_view json, std::string* error) {
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (document.HasParseError()) {
+    *error = "not JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
+             rapidjson::GetParseError_En(document.GetParseError());
+    return nullptr;
+  }
+  auto root = std::make_shared<HostLuaTable>();
+  std::vector<Pending> nodes;
+  nodes.push_back(Pending{&document, root.get(), std::string::npos, 0, 0});
+  auto fail = [&](std::size_t k, const std::string& where, const std::string& what) -> HostLuaTable::Ptr {
+    *error = PathOf(nodes, k) + where + ": " + what;
+    return nullptr;
+  };
+  // Breadth first: every table is filled once, in the order of its arrays.
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const rapidjson::Value& value = *nodes[k].json;
+    HostLuaTable& table = *nodes[k].table;
+    if (!value.IsObject()) return fail(k, "", "a table must be an object");
+    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
+      std::string_view name = TextOf(member->name);
+      if (name != "values" && name != "tables") return fail(k, "", "unknown member \"" + std::string(name) + "\"");
+    }
+    auto values = value.FindMember("values");
+    auto tables = value.FindMember("tables");
+    if (values == value.MemberEnd() || !values->value.IsArray()) return fail(k, ".values", "an array is needed");
+    if (tables == value.MemberEnd() || !tables->value.IsArray()) return fail(k, ".tables", "an array is needed");
+    const auto& value_pairs = values->value.GetArray();
+    for (rapidjson::SizeType i = 0; i < value_pairs.Size(); ++i) {
+      const rapidjson::Value& pair = value_pairs[i];
+      std::string where = ".values[" + std::to_string(i) + "]";
+      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !(pair[1].IsString() || pair[1].IsNull())) {
+        return fail(k, where, "a value pair must be [text, text or null]");
+      }
+      std::optional<std::string> text;
+      if (pair[1].IsString()) text.emplace(TextOf(pair[1]));
+      if (!table.Value().TryAdd(TextOf(pair[0]), std::move(text))) return fail(k, where, "duplicate key");
+      ++nodes[k].write_total;
+    }
+    const auto& table_pairs = tables->value.GetArray();
+    for (rapidjson::SizeType i = 0; i < table_pairs.Size(); ++i) {
+      const rapidjson::Value& pair = table_pairs[i];
+      std::string where = ".tables[" + std::to_string(i) + "]";
+      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString()) {
+        return fail(k, where, "a table pair must be [text, table]");
+      }
+      if (table.Table().Contains(TextOf(pair[0]))) return fail(k, where, "duplicate key");
+      auto child = std::make_shared<HostLuaTable>();
+      HostLuaTable* child_table = child.get();
+      table.SetItem(TextOf(pair[0]), std::move(child));
+      nodes.push_back(Pending{&pair[1], child_table, k, i, 0});
+    }
+  }
+  // Children come after their parents in the list: summing backwards gives every subtree's total.
+  for (std::size_t k = nodes.size(); k-- > 0;) {
+    nodes[k].table->SetTotalWrite(static_cast<float>(nodes[k].write_total));
+    if (k > 0) nodes[nodes[k].parent].write_total += nodes[k].write_total;
+  }
+  return root;
+}
+
+}  // namespace Common::Utils::luatable

@@ -1,0 +1,21 @@
+// The Lua-table scanner: one left-to-right pass over cleaned text that builds the HostLuaTable tree.
+#pragma once
+
+#include <string_view>
+
+#include "script/host_lua_table.h"
+
+namespace Common::Utils::luatable {
+
+class Scanner {
+ public:
+  // Parses cleaned text (see HostLuaTable for the grammar) into table, which should be empty. Sets the
+  // table's parse total to the text's length, and each child's parse total and count to the length of
+  // its inside; raises write totals by the values stored. The consumed count goes to the table's
+  // CurrentPares, its parse receiver and on_count at least every 64 KiB and at the end. Child tables
+  // are linked to their parents' write totals. Uses no recursion, whatever the nesting depth.
+  static void Parse(HostLuaTable& table, std::string_view cleaned,
+                    const HostLuaTable::ParseCountCallback& on_count = {});
+};
+
+}  // namespace Common::Utils::luatable
