@@ -1,6 +1,8 @@
 // Sub-command registration for gameclient.
 #include "app/gameclient/commands.h"
 
+#include <iostream>
+
 namespace gameclient {
 
 int Main(int argc, char** argv) {
@@ -11,8 +13,13 @@ int Main(int argc, char** argv) {
   AddLuaTableCommand(app, &exit_code);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "gameclient: " << e.what() << '\n';  // one line: the reason
+    return 2;
   }
   return exit_code;
 }

@@ -7,6 +7,9 @@
 namespace engine {
 
 std::optional<std::filesystem::path> PackageFiles::Resolve(const std::string& relative) const {
+  if (!initialized_) return std::nullopt;
+  auto alias = aliases_.find(relative);
+  if (alias != aliases_.end()) return alias->second;
   if (relative.empty() || root_.empty()) return std::nullopt;
   std::filesystem::path rel(relative);
   if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;

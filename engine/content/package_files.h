@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,16 @@ class PackageFiles {
   // Points the reader at a package folder. Reads before this find nothing.
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
+  // Serves the file at `file` under the package path `relative` (a development tree keeps its
+  // version record and settings where its layout says, not under their packed names).
+  void SetAlias(const std::string& relative, std::filesystem::path file) { aliases_[relative] = std::move(file); }
+
   // Opens the reader (the boot does this once); reads work only after it.
   void Initialize() { initialized_ = true; }
   bool initialized() const { return initialized_; }
 
-  // A relative path inside the package; absolute paths and ".." segments are refused (false/none).
+  // A relative path inside the package; absolute paths and ".." segments are refused, and
+  // nothing is found before Initialize (false/none).
   bool Exists(const std::string& relative) const;
   std::optional<std::string> ReadText(const std::string& relative) const;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& relative) const;
@@ -27,7 +33,8 @@ class PackageFiles {
 
  private:
   std::filesystem::path root_;
-  bool initialized_ = true;
+  std::map<std::string, std::filesystem::path> aliases_;
+  bool initialized_ = false;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace testsupport {
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : engine_(std::make_unique<engine::Engine>()) {}
+  EngineTest() : engine_(std::make_unique<engine::Engine>()) { engine::Log::SetEnabled(true); }
 
   // Steps n frames of dt seconds.
   void Step(int n = 1, float dt = 0.02f) {

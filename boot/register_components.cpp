@@ -1,0 +1,18 @@
+// Framework component registration.
+#include "boot/register_components.h"
+
+#include "boot/coroutine_controller.h"
+#include "boot/game_entry.h"
+#include "boot/game_launcher.h"
+#include "engine/core/component_registry.h"
+
+namespace Game {
+
+void RegisterFrameworkComponents() {
+  engine::RegisterEngineComponents();
+  engine::ComponentRegistry::Register<GameEntry>();
+  engine::ComponentRegistry::Register<GameLauncher>();
+  engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
+}
+
+}  // namespace Game
