@@ -1,0 +1,111 @@
+// EngineHelper: stateless static operations over the engine that scripts and host classes share.
+//
+// The class is one contract implemented across several files, one per topic
+// (engine_helper_<topic>.cpp). Every operation runs on the main thread. An argument that is
+// nullptr or names a destroyed object is treated as none: the operation returns none or does nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "presentation/type_key.h"
+
+namespace engine {
+class Button;
+class Slider;
+class Toggle;
+class InputField;
+class Dropdown;
+}  // namespace engine
+
+namespace Common::Utils {
+
+class EngineHelper {
+ public:
+  EngineHelper() = delete;
+
+  // ---- Scene hierarchy and components (engine_helper_hierarchy.cpp) ----
+
+  // The transform named childName under parent. First looked up among parent's direct children
+  // (a name with '/' separators is a path of child names from parent); if that finds nothing and
+  // recursively is true, each direct child in order is searched the same way, recursively. So at
+  // every level the direct children are tried before any grandchild, and the descent is depth first
+  // in child order. Allocates nothing on a direct hit; callers should keep the result rather than
+  // search every frame.
+  static engine::Transform* FindTheChild(engine::GameObject* parent, const std::string& childName, bool recursively);
+
+  // obj's first child, or nullptr when it has none.
+  static engine::Transform* GetFirstChild(engine::GameObject* obj);
+
+  // Moves t to position index among its siblings (clamped to the valid range) and returns the
+  // position it then has; -1 when t is none.
+  static int SetSiblingIndex(engine::Transform* t, int index);
+
+  // Re-parents child under parent (none or destroyed: the scene root), appended as the last child. With
+  // worldPositionStays false the child's local position, scale and Euler angles are first reset to
+  // (0,0,0), (1,1,1) and (0,0,0), so it lands at the parent's origin; with true its world placement
+  // is kept. Nothing when child is none or when parent is child or one of its descendants.
+  static void AddChildToParent(engine::Transform* parent, engine::Transform* child, bool worldPositionStays);
+
+  // The component of the given type on the descendant found by FindTheChild(parent, childName, true),
+  // or nullptr. Three forms: a type value (TypeKey::Of<T>()), a type name (full or short, as
+  // GameObject::GetComponent(name) takes it) and typed.
+  static engine::Component* GetTheChildComponent(engine::GameObject* parent, const std::string& childName,
+                                                 const TypeKey& type);
+  static engine::Component* GetTheChildComponent(engine::GameObject* parent, const std::string& childName,
+                                                 const std::string& typeName);
+  template <typename T>
+  static T* GetTheChildComponent(engine::GameObject* parent, const std::string& childName) {
+    engine::Transform* child = FindTheChild(parent, childName, true);
+    return child ? child->gameObject()->GetComponent<T>() : nullptr;
+  }
+
+  // obj's first live component whose type has that full or short name, or nullptr.
+  static engine::Component* GetObjComponent(engine::GameObject* obj, const std::string& typeName);
+
+  // Finds the descendant as GetTheChildComponent does; nullptr when there is none. Otherwise
+  // destroys every component of type T on it (dead at once, its hooks run at the end of the frame),
+  // adds a new T and returns it. T may not be a transform: an object has exactly one.
+  template <typename T>
+  static T* AddTheChildComponent(engine::GameObject* parent, const std::string& childName) {
+    static_assert(std::is_base_of_v<engine::Component, T>, "AddTheChildComponent adds components");
+    static_assert(!std::is_base_of_v<engine::Transform, T>, "an object's transform cannot be replaced");
+    engine::Transform* child = FindTheChild(parent, childName, true);
+    if (!child) return nullptr;
+    engine::GameObject* obj = child->gameObject();
+    for (T* old : obj->GetComponents<T>()) engine::Destroy(old);
+    return obj->AddComponent<T>();
+  }
+
+  // Sets the layer of every descendant of obj, depth first in child order; obj keeps its own.
+  static void SetGameObjectLayerRecursively(engine::GameObject* obj, int layer);
+
+  // ---- Interface widgets (engine_helper_widgets.cpp) ----
+  //
+  // Each setter removes every listener added at run time to the widget's event, then, when cb is
+  // given (not empty), adds one listener that forwards to cb. An empty cb therefore only clears.
+  // Nothing when the widget is none.
+
+  // cb receives the button object's name at the time of the click.
+  static void SetButtonClickHandler(engine::Button* button, std::function<void(const std::string&)> cb);
+  // cb receives the new value.
+  static void SetSliderValueChangeHandler(engine::Slider* slider, std::function<void(float)> cb);
+  // cb receives the new on/off state.
+  static void SetToggleValueChangeHandler(engine::Toggle* toggle, std::function<void(bool)> cb);
+  // cb receives the new text.
+  static void SetTextInputValueChangeHandler(engine::InputField* input, std::function<void(const std::string&)> cb);
+  // cb receives the final text when editing ends.
+  static void SetTextInputEndEditHandler(engine::InputField* input, std::function<void(const std::string&)> cb);
+  // cb receives the selected index.
+  static void SetDropdownValueChangeHandler(engine::Dropdown* dropdown, std::function<void(int)> cb);
+
+ private:
+  // An argument counts as none when it is nullptr or names a destroyed object.
+  static bool Live(const engine::Object* o) { return o && o->IsAlive(); }
+};
+
+}  // namespace Common::Utils
