@@ -23,6 +23,8 @@ void GameEntry::Awake() {
   const engine::ApplicationInfo& app = engine::Engine::Current().application();
   engine::LogInfo("ENGINE UDID->{0}", app.deviceUniqueIdentifier);
   engine::LogInfo("ENGINE Current Country->{0}", app.region);
+  // An entry point the platform can call by name on the boot object.
+  RegisterMessage("InitGame", [this](const std::string& msg) { InitGame(msg); });
 }
 
 void GameEntry::OnEnable() {

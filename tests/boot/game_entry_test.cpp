@@ -3,6 +3,7 @@
 
 #include "boot/game_entry.h"
 #include "boot/game_launcher.h"
+#include "engine/core/messages.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "tests/boot/boot_fixture.h"
@@ -110,4 +111,11 @@ TEST_F(GameEntryTest, MissingNotchFitIsLoggedAndStartUpStillFinishes) {
   Step(2);
   EXPECT_TRUE(engine_->quitRequested());
   EXPECT_EQ(engine_->RunningTaskCount(), 0u);
+}
+
+TEST_F(GameEntryTest, InitGameIsReachableByMessage) {
+  engine::GameObject::Create("GameEntry")->AddComponent<GameEntry>();
+  log_->Clear();
+  EXPECT_TRUE(engine::SendMessageTo("GameEntry", "InitGame", "ignored"));
+  EXPECT_TRUE(log_->Contains("GameLauncher.EnterGame reached"));
 }
