@@ -1,0 +1,151 @@
+// Writing Lua-table text: the byte-exact layout, round trips through the readers, failures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "lua_table_test_files.h"
+#include "script/host_lua_table.h"
+#include "script/host_lua_table_json.h"
+#include "script/lua_table_writer.h"
+#include "tests/support/temp_dir.h"
+
+using Common::Utils::HostLuaTable;
+using Common::Utils::luatable::ToJson;
+using Common::Utils::luatable::Writer;
+using luatabletest::kBom;
+using luatabletest::ReadBytes;
+
+namespace {
+
+// n = 42 and a child list holding v under key 1.
+HostLuaTable::Ptr CfgTree() {
+  auto root = std::make_shared<HostLuaTable>();
+  root->SetField("n", "42");
+  auto list = std::make_shared<HostLuaTable>();
+  list->SetField("1", "v");
+  root->SetItem("list", list);
+  return root;
+}
+
+class HostLuaTableWrite : public ::testing::Test {
+ protected:
+  std::string File(const char* name) const { return dir_.File(name).string(); }
+  testsupport::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(HostLuaTableWrite, WriteToFileExGivesTheNamedLayout) {
+  ASSERT_TRUE(CfgTree()->WriteToFileEx(File("cfg.txt"), "Cfg"));
+  EXPECT_EQ(ReadBytes(File("cfg.txt")), std::string(kBom) +
+                                            "Cfg = {\n"
+                                            "    [\"n\"] = 42,\n"
+                                            "    [\"list\"] = {\n"
+                                            "        [1] = \"v\",\n"
+                                            "    },\n"
+                                            "}\n");
+}
+
+TEST_F(HostLuaTableWrite, WriteToFileGivesTopLevelBlocks) {
+  HostLuaTable::Ptr tree = CfgTree();
+  auto three = std::make_shared<HostLuaTable>();
+  three->SetField("x", "1");
+  auto inner = std::make_shared<HostLuaTable>();
+  three->SetItem("03", inner);
+  tree->SetItem("3", three);
+  ASSERT_TRUE(tree->WriteToFile(File("top.txt")));
+  EXPECT_EQ(ReadBytes(File("top.txt")), std::string(kBom) +
+                                            "[\"n\"] = 42,\n"
+                                            "list = {\n"
+                                            "    [1] = \"v\",\n"
+                                            "}\n"
+                                            "Unknow_3 = {\n"
+                                            "    [\"x\"] = 1,\n"
+                                            "    [3] = {\n"
+                                            "    },\n"
+                                            "}\n");
+}
+
+TEST(HostLuaTableWriteLine, ChoosesTheFormByTheKindsOfKeyAndValue) {
+  struct Case {
+    std::string key;
+    std::optional<std::string> value;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"007", "007", "[7] = 7,\n"},
+      {" -5 ", "+3", "[-5] = 3,\n"},
+      {"1", "false", "[1] = false,\n"},
+      {"1", "v", "[1] = \"v\",\n"},
+      {"k", "12", "[\"k\"] = 12,\n"},
+      {"k", "True", "[\"k\"] = True,\n"},
+      {"k", "1.5", "[\"k\"] = \"1.5\",\n"},
+      {"k", "9223372036854775808", "[\"k\"] = \"9223372036854775808\",\n"},
+      {"k", "-9223372036854775808", "[\"k\"] = -9223372036854775808,\n"},
+      {"k", std::nullopt, "[\"k\"] = \"\",\n"},
+      {"", "a\"b", "[\"\"] = \"a\"b\",\n"},
+  };
+  for (const Case& c : cases) {
+    HostLuaTable table;
+    table.SetField(c.key, c.value);
+    EXPECT_EQ(Writer::WriteText(table, std::nullopt), c.line) << c.key;
+  }
+}
+
+TEST_F(HostLuaTableWrite, RoundTripsThroughTheMatchingReader) {
+  const char* text =
+      "return { name = \"game\", [2] = \"two\", flag = true, gate = { isDebug = false, list = { 'a', 'b', },"
+      " [5] = { x = 1, }, }, [7] = { y = 2, }, }";
+  HostLuaTable::Ptr tree = HostLuaTable::ParseFromStringEx(text);
+
+  ASSERT_TRUE(tree->WriteToFileEx(File("ex.txt"), "Tree"));
+  HostLuaTable::Ptr ex = HostLuaTable::ParseFromFileEx(File("ex.txt"));
+  ASSERT_TRUE(ex);
+  EXPECT_EQ(ToJson(*ex), ToJson(*tree));
+
+  ASSERT_TRUE(tree->WriteToFile(File("plain.txt")));
+  HostLuaTable::Ptr plain = HostLuaTable::ParseFromFile(File("plain.txt"));
+  ASSERT_TRUE(plain);
+  // Only the top-level integer key changes: it comes back as Unknow_7.
+  std::string expected = ToJson(*tree);
+  expected.replace(expected.find("[\"7\",{\"values\":[[\"y\""), 4, "[\"Unknow_7\"");
+  EXPECT_EQ(ToJson(*plain), expected);
+}
+
+TEST_F(HostLuaTableWrite, ReplacesEarlierContent) {
+  luatabletest::WriteBytes(File("old.txt"), std::string(4096, 'x'));
+  ASSERT_TRUE(CfgTree()->WriteToFile(File("old.txt")));
+  EXPECT_EQ(ReadBytes(File("old.txt")).find('x'), std::string::npos);
+}
+
+TEST_F(HostLuaTableWrite, UnwritablePathGivesOneErrorLineAndFalse) {
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(CfgTree()->WriteToFile(File("missing/dir/out.txt")));
+  EXPECT_FALSE(CfgTree()->WriteToFileEx(dir_.path().string(), "Cfg"));  // a folder
+  std::vector<std::string> errors = log->Messages(engine::LogKind::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("missing/dir/out.txt"), std::string::npos) << errors[0];
+}
+
+TEST_F(HostLuaTableWrite, FileReadersSkipTheByteOrderMarkAndLogTheExText) {
+  luatabletest::WriteBytes(File("bom.txt"), std::string(kBom) + "return { a = 1, }");
+  engine::ScopedLogCapture log;
+  HostLuaTable::Ptr table = HostLuaTable::ParseFromFileEx(File("bom.txt"));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetField("a"), "1");
+  EXPECT_EQ(log->Messages(engine::LogKind::Log),
+            std::vector<std::string>{File("bom.txt") + " ReadAllText-->[17][return { a = 1, }]"});
+
+  luatabletest::WriteBytes(File("plain.txt"), std::string(kBom) + "a = 1,");
+  EXPECT_EQ(HostLuaTable::ParseFromFile(File("plain.txt"))->GetField("a"), "1");
+}
+
+TEST_F(HostLuaTableWrite, MissingPathGivesNothingAndLogsNothing) {
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(HostLuaTable::ParseFromFile(File("none.txt")));
+  EXPECT_FALSE(HostLuaTable::ParseFromFileEx(File("none.txt")));
+  EXPECT_FALSE(HostLuaTable::ParseFormFileAsync(File("none.txt")));
+  EXPECT_FALSE(HostLuaTable::ParseFormFileExAsync(File("none.txt")));
+  EXPECT_TRUE(log->lines.empty());
+}
