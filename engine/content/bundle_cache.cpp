@@ -1,0 +1,145 @@
+// The local cache of content bundles, one file per bundle name and 128-bit version hash.
+#include "engine/content/bundle_cache.h"
+
+#include <atomic>
+#include <cstdio>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+constexpr const char* kDataFile = "__data";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+}  // namespace
+
+std::optional<Hash128> Hash128::Parse(std::string_view hex) {
+  if (hex.size() != 32) return std::nullopt;
+  Hash128 hash;
+  for (size_t i = 0; i < 16; ++i) {
+    int hi = HexValue(hex[2 * i]);
+    int lo = HexValue(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    hash.bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+  }
+  return hash;
+}
+
+std::string Hash128::ToString() const {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(32);
+  for (std::uint8_t b : bytes) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 15]);
+  }
+  return text;
+}
+
+BundleCache& BundleCache::Default() {
+  static BundleCache cache;
+  return cache;
+}
+
+bool BundleCache::IsValidName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::filesystem::path BundleCache::Path(std::string_view name, const Hash128& hash) const {
+  if (root_.empty() || !IsValidName(name)) return {};
+  return root_ / std::string(name) / hash.ToString() / kDataFile;
+}
+
+bool BundleCache::Has(std::string_view name, const Hash128& hash) const {
+  std::filesystem::path path = Path(name, hash);
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::vector<std::uint8_t>> BundleCache::Read(std::string_view name, const Hash128& hash) const {
+  std::filesystem::path path = Path(name, hash);
+  if (path.empty()) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
+                        std::string* error) {
+  if (root_.empty()) return SetError(error, "the bundle cache has no root folder");
+  if (!IsValidName(name)) return SetError(error, "invalid bundle name \"" + std::string(name) + "\"");
+  const std::filesystem::path path = Path(name, hash);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return SetError(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
+
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temp = path;
+  temp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (!file) return SetError(error, "cannot write " + temp.string());
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) std::filesystem::rename(temp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    return SetError(error, "cannot write " + path.string());
+  }
+  return true;
+}
+
+std::vector<Hash128> BundleCache::Versions(std::string_view name) const {
+  std::vector<Hash128> versions;
+  if (root_.empty() || !IsValidName(name)) return versions;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(root_ / std::string(name), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::optional<Hash128> hash = Hash128::Parse(it->path().filename().string());
+    if (hash && Has(name, *hash)) versions.push_back(*hash);
+  }
+  return versions;
+}
+
+bool BundleCache::Remove(std::string_view name, const Hash128& hash) {
+  std::filesystem::path path = Path(name, hash);
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(path.parent_path(), ec);
+  return !ec;
+}
+
+bool BundleCache::ClearName(std::string_view name) {
+  if (root_.empty() || !IsValidName(name)) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(root_ / std::string(name), ec);
+  return !ec;
+}
+
+bool BundleCache::Clear() {
+  if (root_.empty()) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+  return !ec;
+}
+
+}  // namespace engine

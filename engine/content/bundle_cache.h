@@ -1,0 +1,69 @@
+// The local cache of content bundles, one file per bundle name and 128-bit version hash.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A 128-bit version hash, written as 32 hexadecimal digits.
+struct Hash128 {
+  std::array<std::uint8_t, 16> bytes{};
+
+  // Exactly 32 hexadecimal digits, either case; none otherwise.
+  static std::optional<Hash128> Parse(std::string_view hex);
+  // 32 lower-case hexadecimal digits.
+  std::string ToString() const;
+
+  friend bool operator==(const Hash128&, const Hash128&) = default;
+};
+
+// Bundles cached on disk as <root>/<name>/<hash>/__data.
+//
+// A name is one path segment: empty names, "." and "..", and names holding "/", "\" or a NUL are
+// refused (Has is false, Path is empty, Store fails), so a name taken from a URL can never reach
+// outside the root. Every operation is synchronous and main-thread only. Store writes a temporary
+// file and renames it into place, so a bundle is either whole in the cache or absent.
+class BundleCache {
+ public:
+  BundleCache() = default;
+  explicit BundleCache(std::filesystem::path root) : root_(std::move(root)) {}
+
+  // The cache the engine's bundle requests use unless given another; it has no root (and so holds
+  // nothing and stores nothing) until SetRoot.
+  static BundleCache& Default();
+
+  const std::filesystem::path& root() const { return root_; }
+  void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+  static bool IsValidName(std::string_view name);
+
+  // <root>/<name>/<hash>/__data; empty for a refused name or when there is no root.
+  std::filesystem::path Path(std::string_view name, const Hash128& hash) const;
+  bool Has(std::string_view name, const Hash128& hash) const;
+  std::optional<std::vector<std::uint8_t>> Read(std::string_view name, const Hash128& hash) const;
+  // Caches `bytes` as that version of the bundle, replacing what was there. On failure returns false
+  // and, when `error` is given, says why.
+  bool Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
+             std::string* error = nullptr);
+
+  // The cached versions of a name, in no particular order.
+  std::vector<Hash128> Versions(std::string_view name) const;
+  // Deletes one version, every version of a name, or the whole cache (the root folder included).
+  // True when nothing of it is left afterwards (also when nothing was there); false for a refused
+  // name, without a root, or when the files could not be deleted.
+  bool Remove(std::string_view name, const Hash128& hash);
+  bool ClearName(std::string_view name);
+  bool Clear();
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace engine

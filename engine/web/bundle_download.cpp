@@ -1,0 +1,85 @@
+// Download handler for content bundles: checksum verification and the local bundle cache.
+#include "engine/web/bundle_download.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <zlib.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const uInt piece = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
+    crc = crc32(crc, p, piece);
+    p += piece;
+    left -= piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::string Hex8(std::uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", value);
+  return text;
+}
+}  // namespace
+
+BundleDownload::BundleDownload(std::uint32_t expectedCrc, std::string name)
+    : name_(std::move(name)), expected_crc_(expectedCrc) {}
+
+BundleDownload::BundleDownload(BundleCache& cache, std::string name, Hash128 hash, std::uint32_t expectedCrc)
+    : cache_(&cache), name_(std::move(name)), hash_(hash), expected_crc_(expectedCrc) {}
+
+std::optional<std::string> BundleDownload::Mismatch(const std::vector<std::uint8_t>& bytes) const {
+  if (expected_crc_ == kNoCrc) return std::nullopt;
+  const std::uint32_t actual = Crc32(bytes);
+  if (actual == expected_crc_) return std::nullopt;
+  return "CRC mismatch for bundle " + name_ + ": expected " + Hex8(expected_crc_) + ", got " + Hex8(actual);
+}
+
+bool BundleDownload::ServeLocally() {
+  if (!cache_ || !cache_->Has(name_, hash_)) return false;
+  std::optional<std::vector<std::uint8_t>> cached = cache_->Read(name_, hash_);
+  if (!cached || Mismatch(*cached)) {
+    LogWarning("Cached bundle {0} ({1}) is unreadable or damaged; fetching it again", name_, hash_.ToString());
+    cache_->Remove(name_, hash_);
+    return false;
+  }
+  bytes_ = std::move(*cached);
+  path_ = cache_->Path(name_, hash_);
+  from_cache_ = true;
+  return true;
+}
+
+bool BundleDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
+  bytes_.insert(bytes_.end(), data, data + size);
+  return true;
+}
+
+bool BundleDownload::Complete(long status) {
+  if (status >= 400) {
+    bytes_.clear();
+    return true;
+  }
+  if (std::optional<std::string> mismatch = Mismatch(bytes_)) {
+    bytes_.clear();
+    return Fail(*mismatch);
+  }
+  if (!cache_) return true;
+  std::string error;
+  if (!cache_->Store(name_, hash_, bytes_, &error)) {
+    bytes_.clear();
+    return Fail("cannot cache bundle " + name_ + ": " + error);
+  }
+  path_ = cache_->Path(name_, hash_);
+  return true;
+}
+
+}  // namespace engine

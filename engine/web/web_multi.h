@@ -1,0 +1,62 @@
+// The shared libcurl multi handle that runs every sent web request, stepped once per frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class WebRequest;
+
+// One per process, main thread only. Any number of transfers run at once (no per-host or total
+// connection limit is set); connections are reused between requests to the same server.
+//
+// The first Send while no polling system is registered registers one at the Completion stage of the
+// current engine; it goes away with that engine, and the next Send registers one on the engine then
+// current. A request sent while no engine exists waits until Poll is called (a tool without a frame
+// loop may call it itself).
+class WebMulti {
+ public:
+  static WebMulti& Instance();
+  WebMulti(const WebMulti&) = delete;
+  WebMulti& operator=(const WebMulti&) = delete;
+
+  // One step: lets every transfer do the I/O that is ready without waiting, then makes the requests
+  // whose transfers ended done (see engine/web/web_request.h for which frame). Not re-entrant: a call
+  // from inside a completion callback does nothing.
+  void Poll();
+
+  // Transfers in flight now, and the most that were in flight at once since the last ResetPeak.
+  std::size_t ActiveTransfers() const { return running_.size(); }
+  std::size_t PeakTransfers() const { return peak_; }
+  void ResetPeak() { peak_ = running_.size(); }
+
+ private:
+  friend class WebRequest;
+  struct Registration;
+
+  WebMulti();
+  ~WebMulti() = default;
+
+  // Called by WebRequest.
+  void Start(WebRequest& request);   // the request's transfer is ready to run
+  void Ended(WebRequest& request);   // ended without a running transfer (aborted, local, failed set-up)
+  void Forget(WebRequest& request);  // stop it and drop every reference to it
+  void StampSend(WebRequest& request);
+
+  void EnsureSystem();
+  bool Deliverable(const WebRequest& request) const;
+  void CollectEnded();
+
+  void* multi_ = nullptr;  // CURLM*
+  std::vector<WebRequest*> running_;
+  std::vector<WebRequest*> ended_;       // waiting to become done
+  std::vector<WebRequest*> delivering_;  // being made done by the current Poll
+  std::size_t peak_ = 0;
+  std::uint64_t generation_ = 0;  // counts registrations of the polling system
+  bool system_alive_ = false;
+  bool in_poll_ = false;
+};
+
+}  // namespace engine

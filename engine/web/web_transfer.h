@@ -1,0 +1,43 @@
+// Internal: one libcurl easy handle set up from a WebRequest, its callbacks and its result.
+#pragma once
+
+#include <string>
+
+#include <curl/curl.h>
+
+namespace engine {
+
+class WebRequest;
+
+// Lives from Send until the transfer ends; the request owns it. Its callbacks write the response
+// headers, the body (into the download handler) and the progress counters into the request.
+class WebTransfer {
+ public:
+  WebTransfer() = default;
+  ~WebTransfer();
+  WebTransfer(const WebTransfer&) = delete;
+  WebTransfer& operator=(const WebTransfer&) = delete;
+
+  // Initialises libcurl once per process.
+  static void InitLibrary();
+
+  // Makes the easy handle for `request`. False, with the reason in `error`, when libcurl refuses.
+  bool Prepare(WebRequest& request, std::string& error);
+  CURL* easy() const { return easy_; }
+
+  // Records the ended transfer's result in the request (code, error text) and frees the handle.
+  void End(WebRequest& request, CURLcode code);
+
+ private:
+  static size_t OnBody(char* data, size_t size, size_t count, void* user);
+  static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+  static int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                        curl_off_t upNow);
+  void Release();
+
+  CURL* easy_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  char error_buffer_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace engine
