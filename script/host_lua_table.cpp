@@ -7,53 +7,35 @@
 
 namespace Common::Utils {
 
-void HostLuaTable::WriteCount::Add(int offset) {
-  std::shared_ptr<WriteCount> hold;
-  WriteCount* count = this;
-  for (;;) {
-    count->total.fetch_add(offset, std::memory_order_relaxed);
-    if (!count->updater) return;
-    const ParentLink* link = count->updater.target<ParentLink>();
-    if (!link) {
-      count->updater(offset);
-      return;
-    }
-    std::shared_ptr<WriteCount> next = link->parent.lock();
-    if (!next) return;
-    hold = std::move(next);
-    count = hold.get();
-  }
-}
+HostLuaTable::HostLuaTable() = default;
 
-void HostLuaTable::ParentLink::operator()(int offset) const {
-  if (std::shared_ptr<WriteCount> count = parent.lock()) count->Add(offset);
-}
-
-HostLuaTable::HostLuaTable() : m_writeCount(std::make_shared<WriteCount>()) {}
-
-HostLuaTable::HostLuaTable(std::string_view cleaned_text, ParseCountCallback on_count) : HostLuaTable() {
+HostLuaTable::HostLuaTable(std::string_view cleaned_text, ParseCountCallback on_count) {
   luatable::Scanner::Parse(*this, cleaned_text, on_count);
 }
 
-HostLuaTable::HostLuaTable(float total_parse, UpdateResult receiver) : HostLuaTable() {
+HostLuaTable::HostLuaTable(float total_parse, UpdateResult receiver) {
   SetTotalParse(total_parse);
   m_pParseUpdate = std::move(receiver);
 }
 
 HostLuaTable::~HostLuaTable() {
+  m_linkStandIn.reset();
   JoinWorker();
-  // Take the subtree apart level by level, so that a deep tree is not destroyed by deep recursion.
+  // Children that have children of their own and no other owner are taken apart here, level by
+  // level, so that a deep tree is not destroyed by deep recursion; the rest die with the map.
   std::vector<Ptr> pending;
-  auto take_children = [&pending](TableMap& tables) {
-    for (auto& entry : tables.TakeEntries()) {
-      if (entry.value) pending.push_back(std::move(entry.value));
+  auto take_inner_children = [&pending](TableMap& tables) {
+    for (auto& entry : tables) {
+      if (entry.value && entry.value.use_count() == 1 && !entry.value->m_dictTable.empty()) {
+        pending.push_back(std::move(entry.value));
+      }
     }
   };
-  take_children(m_dictTable);
+  take_inner_children(m_dictTable);
   while (!pending.empty()) {
     Ptr table = std::move(pending.back());
     pending.pop_back();
-    if (table.use_count() == 1) take_children(table->m_dictTable);
+    take_inner_children(table->m_dictTable);
   }
 }
 
@@ -67,7 +49,7 @@ void HostLuaTable::SetItem(std::string_view key, Ptr table) {
     m_dictTable.Remove(key);
     return;
   }
-  table->SetUpdater(LinkToThis());
+  table->LinkTo(LinkTarget());
   m_dictTable.Set(key, std::move(table));
 }
 
@@ -91,9 +73,46 @@ bool HostLuaTable::SetField(std::string_view key, std::optional<std::string> val
   return true;
 }
 
-void HostLuaTable::UpdateWriteCount(int offset) { m_writeCount->Add(offset); }
+void HostLuaTable::UpdateWriteCount(int offset) {
+  // Up the chain of parent links in a loop: a deep tree must not cost deep recursion.
+  HostLuaTable* table = this;
+  Ptr hold;
+  for (;;) {
+    table->m_fTotalWrite.fetch_add(offset, std::memory_order_relaxed);
+    if (table->m_updater) {
+      table->m_updater(offset);
+      return;
+    }
+    Ptr parent = table->m_parent.lock();
+    if (!parent) return;
+    hold = std::move(parent);
+    table = hold.get();
+  }
+}
 
-HostLuaTable::WriteCountUpdater HostLuaTable::LinkToThis() const { return ParentLink{m_writeCount}; }
+HostLuaTable::WriteCountUpdater HostLuaTable::Updater() const {
+  if (m_updater || m_parent.expired()) return m_updater;
+  return [parent = m_parent](int offset) {
+    if (Ptr table = parent.lock()) table->UpdateWriteCount(offset);
+  };
+}
+
+void HostLuaTable::SetUpdater(WriteCountUpdater updater) {
+  m_updater = std::move(updater);
+  m_parent.reset();
+}
+
+std::weak_ptr<HostLuaTable> HostLuaTable::LinkTarget() {
+  std::weak_ptr<HostLuaTable> self = weak_from_this();
+  if (!self.expired()) return self;
+  if (!m_linkStandIn) m_linkStandIn = Ptr(std::make_shared<char>(), this);  // aliases this, owns a byte
+  return m_linkStandIn;
+}
+
+void HostLuaTable::LinkTo(std::weak_ptr<HostLuaTable> parent) {
+  m_updater = nullptr;
+  m_parent = std::move(parent);
+}
 
 void HostLuaTable::SetThread(std::thread thread) {
   JoinWorker();

@@ -123,13 +123,15 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
   void SetTotalParse(float value) { m_fTotalParse.store(ToCount(value), std::memory_order_relaxed); }
   float CurrentPares() const { return static_cast<float>(m_fCurrentPares.load(std::memory_order_relaxed)); }
   void SetCurrentPares(float value) { m_fCurrentPares.store(ToCount(value), std::memory_order_relaxed); }
-  float TotalWrite() const { return static_cast<float>(m_writeCount->total.load(std::memory_order_relaxed)); }
-  void SetTotalWrite(float value) { m_writeCount->total.store(ToCount(value), std::memory_order_relaxed); }
+  float TotalWrite() const { return static_cast<float>(m_fTotalWrite.load(std::memory_order_relaxed)); }
+  void SetTotalWrite(float value) { m_fTotalWrite.store(ToCount(value), std::memory_order_relaxed); }
   float CurrentWrite() const { return static_cast<float>(m_fCurrentWrite.load(std::memory_order_relaxed)); }
   void SetCurrentWrite(float value) { m_fCurrentWrite.store(ToCount(value), std::memory_order_relaxed); }
 
-  const WriteCountUpdater& Updater() const { return m_writeCount->updater; }
-  void SetUpdater(WriteCountUpdater updater) { m_writeCount->updater = std::move(updater); }
+  // The link to the parent's count: the one set through SetUpdater, or the parent link that the
+  // indexer and the readers give a child (which reaches the parent only while it lives).
+  WriteCountUpdater Updater() const;
+  void SetUpdater(WriteCountUpdater updater);
 
   // The worker of the latest asynchronous operation (not joinable when there is none). Setting a new
   // thread first waits for a previous one that is still joinable.
@@ -140,27 +142,12 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
   friend class luatable::Scanner;
   friend class luatable::Writer;
 
-  // The write total and the link to the parent, shared with the links children hold, so that a
-  // child that outlives its parent never reaches a destroyed table.
-  struct WriteCount {
-    std::atomic<std::int64_t> total{0};
-    WriteCountUpdater updater;
-    // Adds offset here and in every ancestor, following ParentLink chains in a loop.
-    void Add(int offset);
-  };
-  // The Updater that LinkToThis gives a child: reaches the parent's count while it lives.
-  struct ParentLink {
-    std::weak_ptr<WriteCount> parent;
-    void operator()(int offset) const;
-  };
-
   static std::int64_t ToCount(float value) { return static_cast<std::int64_t>(value); }
-  static Ptr ParsePrepared(std::string_view prepared);
-  static std::shared_ptr<ParseResult> ParseAsync(std::string prepared);
-  // The cleaned text cut to its outer braces; empty, with a warning line, when it has none.
-  static std::string PrepareEx(std::string_view text);
-  // An Updater that passes counts to this table's write total.
-  WriteCountUpdater LinkToThis() const;
+  // What a child's parent link points at: this table while it lives. Tables owned by a shared_ptr
+  // share their own control block; others make a stand-in that dies with them.
+  std::weak_ptr<HostLuaTable> LinkTarget();
+  // Makes this table a child of parent for write counts.
+  void LinkTo(std::weak_ptr<HostLuaTable> parent);
   std::shared_ptr<WriteResult> WriteAsync(const std::string& path, std::optional<std::string> tab_name);
   void JoinWorker();
 
@@ -169,7 +156,10 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
   std::atomic<std::int64_t> m_fTotalParse{0};
   std::atomic<std::int64_t> m_fCurrentPares{0};
   std::atomic<std::int64_t> m_fCurrentWrite{0};
-  std::shared_ptr<WriteCount> m_writeCount;
+  std::atomic<std::int64_t> m_fTotalWrite{0};
+  WriteCountUpdater m_updater;             // set through SetUpdater
+  std::weak_ptr<HostLuaTable> m_parent;    // set by the indexer and the readers
+  std::shared_ptr<HostLuaTable> m_linkStandIn;  // LinkTarget of a table not owned by a shared_ptr
   UpdateResult m_pParseUpdate;
   std::thread m_pThread;
 };

@@ -1,4 +1,5 @@
 // HostLuaTable readers: text and file, synchronous and on a worker thread.
+#include <memory>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -9,77 +10,88 @@
 
 namespace Common::Utils {
 
-HostLuaTable::Ptr HostLuaTable::ParsePrepared(std::string_view prepared) {
+namespace {
+
+// The text a reader parses: the cleaned bytes, cut to the outer braces for an "Ex" reader.
+struct Prepared {
+  std::unique_ptr<char[]> bytes;
+  std::string_view text;  // within bytes
+};
+
+Prepared Prepare(std::string_view text, bool ex) {
+  Prepared prepared;
+  prepared.bytes.reset(new char[text.size() + 1]);  // not zero-filled: every byte used is written
+  prepared.text = std::string_view(prepared.bytes.get(), luatable::CleanInto(text, prepared.bytes.get()));
+  if (!ex) return prepared;
+  std::optional<std::string_view> inside = luatable::InsideOuterBraces(prepared.text);
+  if (!inside) {
+    engine::LogWarning("HostLuaTable text has no table between braces->[{0}]", prepared.text.substr(0, 64));
+    inside = std::string_view();
+  }
+  prepared.text = *inside;
+  return prepared;
+}
+
+HostLuaTable::Ptr Parse(std::string_view text, bool ex) {
+  Prepared prepared = Prepare(text, ex);
   auto table = std::make_shared<HostLuaTable>();
-  luatable::Scanner::Parse(*table, prepared);
+  luatable::Scanner::Parse(*table, prepared.text);
   return table;
 }
 
-std::string HostLuaTable::PrepareEx(std::string_view text) {
-  std::string cleaned = luatable::CleanText(text);
-  std::optional<std::string_view> inside = luatable::InsideOuterBraces(cleaned);
-  if (!inside) {
-    engine::LogWarning("HostLuaTable text has no table between braces->[{0}]", cleaned.substr(0, 64));
-    return {};
-  }
-  std::size_t begin = static_cast<std::size_t>(inside->data() - cleaned.data());
-  cleaned.erase(begin + inside->size());
-  cleaned.erase(0, begin);
-  return cleaned;
-}
-
-std::shared_ptr<ParseResult> HostLuaTable::ParseAsync(std::string prepared) {
-  auto length = static_cast<float>(prepared.size());
+std::shared_ptr<ParseResult> ParseAsync(std::string_view text, bool ex) {
+  Prepared prepared = Prepare(text, ex);
+  auto length = static_cast<float>(prepared.text.size());
   auto result = std::make_shared<ParseResult>(length);
   std::weak_ptr<ParseResult> receiver = result;
+  // The receiver answers true at the end of the text, so the scanner detaches it then.
   auto table = std::make_shared<HostLuaTable>(length, [receiver](float value) {
     std::shared_ptr<ParseResult> r = receiver.lock();
     return !r || r->Update(value);
   });
   // The result holds the table before the worker starts filling it.
   result->SetResultObj(table);
-  table->SetThread(std::thread([table, result, text = std::move(prepared)] {
-    luatable::Scanner::Parse(*table, text);
-    table->m_pParseUpdate = nullptr;
+  table->SetThread(std::thread([table, result, prepared = std::move(prepared)] {
+    luatable::Scanner::Parse(*table, prepared.text);
     result->Finish();
   }));
   return result;
 }
 
-HostLuaTable::Ptr HostLuaTable::ParseFromString(std::string_view text) {
-  return ParsePrepared(luatable::CleanText(text));
-}
+}  // namespace
 
-HostLuaTable::Ptr HostLuaTable::ParseFromStringEx(std::string_view text) { return ParsePrepared(PrepareEx(text)); }
+HostLuaTable::Ptr HostLuaTable::ParseFromString(std::string_view text) { return Parse(text, false); }
+
+HostLuaTable::Ptr HostLuaTable::ParseFromStringEx(std::string_view text) { return Parse(text, true); }
 
 std::shared_ptr<ParseResult> HostLuaTable::ParseFromStringAsync(std::string_view text) {
-  return ParseAsync(luatable::CleanText(text));
+  return ParseAsync(text, false);
 }
 
 std::shared_ptr<ParseResult> HostLuaTable::ParseFromStringExAsync(std::string_view text) {
-  return ParseAsync(PrepareEx(text));
+  return ParseAsync(text, true);
 }
 
 HostLuaTable::Ptr HostLuaTable::ParseFromFile(const std::string& path) {
   std::optional<std::string> text = luatable::ReadTextFile(path);
-  return text ? ParseFromString(*text) : nullptr;
+  return text ? Parse(*text, false) : nullptr;
 }
 
 HostLuaTable::Ptr HostLuaTable::ParseFromFileEx(const std::string& path) {
   std::optional<std::string> text = luatable::ReadTextFile(path);
   if (!text) return nullptr;
   engine::LogInfo("{0} ReadAllText-->[{1}][{2}]", path, text->size(), *text);
-  return ParseFromStringEx(*text);
+  return Parse(*text, true);
 }
 
 std::shared_ptr<ParseResult> HostLuaTable::ParseFormFileAsync(const std::string& path) {
   std::optional<std::string> text = luatable::ReadTextFile(path);
-  return text ? ParseFromStringAsync(*text) : nullptr;
+  return text ? ParseAsync(*text, false) : nullptr;
 }
 
 std::shared_ptr<ParseResult> HostLuaTable::ParseFormFileExAsync(const std::string& path) {
   std::optional<std::string> text = luatable::ReadTextFile(path);
-  return text ? ParseFromStringExAsync(*text) : nullptr;
+  return text ? ParseAsync(*text, true) : nullptr;
 }
 
 }  // namespace Common::Utils

@@ -2,7 +2,12 @@
 #include "script/lua_table_cleanup.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Common::Utils::luatable {
 
@@ -111,44 +116,155 @@ class CommentMatcher {
   std::size_t close_ = kNone;
 };
 
-}  // namespace
+// One clean-up in progress: the input, the output cursor and what is known about comments.
+class Cleaner {
+ public:
+  Cleaner(const unsigned char* s, std::size_t n, char* out) : s_(s), n_(n), w_(out), comments_(s, n) {}
 
-std::string CleanText(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::string out;
-  out.resize(n);
-  char* w = out.data();
-  CommentMatcher comments(s, n);
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char cls = kClasses[s[i]];
-    if (cls == kKeep) {
-      *w++ = static_cast<char>(s[i++]);
-      continue;
-    }
-    if (cls == kSpace) {
-      ++i;
-      continue;
-    }
-    if (cls == kDash) {
-      std::size_t end = i + 1 < n && s[i + 1] == '-' ? comments.MatchAt(i) : 0;
-      if (end != 0) {
-        i = end;
-      } else {
-        *w++ = '-';
+  // Cleans from i to the end, a byte at a time.
+  void Scalar(std::size_t i) {
+    while (i < n_) {
+      unsigned char c = s_[i];
+      unsigned char cls = kClasses[c];
+      if (cls <= kSpace) {  // the common case, without a branch on which of the two
+        *w_ = static_cast<char>(c);
+        w_ += cls == kKeep;
         ++i;
+      } else {
+        i = Special(i);
       }
-      continue;
-    }
-    std::size_t wide = WideSpaceLength(s, i, n, cls);
-    if (wide != 0) {
-      i += wide;
-    } else {
-      *w++ = static_cast<char>(s[i++]);
     }
   }
-  out.resize(static_cast<std::size_t>(w - out.data()));
+
+  // Handles a dash or a possible multi-byte white-space lead at i; returns the next position.
+  std::size_t Special(std::size_t i) {
+    unsigned char cls = kClasses[s_[i]];
+    if (cls == kDash) {
+      std::size_t end = i + 1 < n_ && s_[i + 1] == '-' ? comments_.MatchAt(i) : 0;
+      if (end != 0) return end;
+    } else if (std::size_t wide = WideSpaceLength(s_, i, n_, cls)) {
+      return i + wide;
+    }
+    *w_++ = static_cast<char>(s_[i]);
+    return i + 1;
+  }
+
+#if defined(__x86_64__)
+  // Cleans 16 bytes at a time while no dash or multi-byte white-space lead is in sight; compacts
+  // away ASCII white space with a byte shuffle.
+  __attribute__((target("ssse3,popcnt"))) void Blocks(std::size_t& i);
+#endif
+
+  char* End() const { return w_; }
+
+ private:
+  const unsigned char* s_;
+  std::size_t n_;
+  char* w_;
+  CommentMatcher comments_;
+};
+
+#if defined(__x86_64__)
+
+// For every 8-bit keep mask, the positions of its set bits, packed from the low byte; 0x80 fills.
+constexpr std::array<std::uint64_t, 256> MakeCompactShuffles() {
+  std::array<std::uint64_t, 256> shuffles{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    std::uint64_t pattern = 0;
+    int at = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+      if (mask & (1u << bit)) pattern |= std::uint64_t(bit) << (8 * at++);
+    }
+    for (; at < 8; ++at) pattern |= std::uint64_t(0x80) << (8 * at);
+    shuffles[mask] = pattern;
+  }
+  return shuffles;
+}
+constexpr std::array<std::uint64_t, 256> kCompactShuffles = MakeCompactShuffles();
+
+__attribute__((target("ssse3,popcnt"))) void Cleaner::Blocks(std::size_t& i) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i four = _mm_set1_epi8(4);
+  const __m128i dash = _mm_set1_epi8('-');
+  const __m128i c2 = _mm_set1_epi8(static_cast<char>(0xC2));
+  const __m128i e1 = _mm_set1_epi8(static_cast<char>(0xE1));
+  const __m128i e2 = _mm_set1_epi8(static_cast<char>(0xE2));
+  const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3));
+  while (i + 16 <= n_) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + i));
+    __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, c2)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, e1), _mm_or_si128(_mm_cmpeq_epi8(v, e2),
+                                                                                    _mm_cmpeq_epi8(v, e3))));
+    __m128i from_tab = _mm_sub_epi8(v, tab);  // \t \n \v \f \r are tab + 0..4
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(_mm_min_epu8(from_tab, four), from_tab));
+    unsigned special_bits = static_cast<unsigned>(_mm_movemask_epi8(special));
+    unsigned drop = static_cast<unsigned>(_mm_movemask_epi8(white));
+    if (special_bits != 0) {
+      // Bytes before the first special one follow the white-space mask; the special one goes the
+      // slow way, which may jump past a comment.
+      unsigned first = static_cast<unsigned>(__builtin_ctz(special_bits));
+      for (unsigned k = 0; k < first; ++k) {
+        *w_ = static_cast<char>(s_[i + k]);
+        w_ += ((drop >> k) & 1u) ^ 1u;
+      }
+      i = Special(i + first);
+      continue;
+    }
+    if (drop == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w_), v);
+      w_ += 16;
+    } else {
+      // Output never runs ahead of input, so both 8-byte stores stay within the first i + 16 bytes.
+      unsigned keep = ~drop & 0xFFFFu;
+      unsigned low = keep & 0xFFu;
+      unsigned high = keep >> 8;
+      __m128i shuffle = _mm_set_epi64x(static_cast<long long>(kCompactShuffles[high] + 0x0808080808080808ull),
+                                       static_cast<long long>(kCompactShuffles[low]));
+      __m128i packed = _mm_shuffle_epi8(v, shuffle);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(w_), packed);
+      w_ += __builtin_popcount(low);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(w_), _mm_srli_si128(packed, 8));
+      w_ += __builtin_popcount(high);
+    }
+    i += 16;
+  }
+}
+
+bool HasBlockInstructions() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+  }();
+  return has;
+}
+
+#endif
+
+}  // namespace
+
+std::size_t CleanIntoScalar(std::string_view text, char* out) {
+  Cleaner cleaner(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+  cleaner.Scalar(0);
+  return static_cast<std::size_t>(cleaner.End() - out);
+}
+
+std::size_t CleanInto(std::string_view text, char* out) {
+#if defined(__x86_64__)
+  if (HasBlockInstructions()) {
+    Cleaner cleaner(reinterpret_cast<const unsigned char*>(text.data()), text.size(), out);
+    std::size_t i = 0;
+    cleaner.Blocks(i);
+    cleaner.Scalar(i);
+    return static_cast<std::size_t>(cleaner.End() - out);
+  }
+#endif
+  return CleanIntoScalar(text, out);
+}
+
+std::string CleanText(std::string_view text) {
+  std::string out(text.size(), '\0');
+  out.resize(CleanInto(text, out.data()));
   return out;
 }
 

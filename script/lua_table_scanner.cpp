@@ -80,12 +80,12 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     auto length = static_cast<std::int64_t>(end - child.begin);
     table.m_fTotalParse.store(length, std::memory_order_relaxed);
     table.m_fCurrentPares.store(length, std::memory_order_relaxed);
-    table.m_writeCount->total.store(child.write_total, std::memory_order_relaxed);
+    table.m_fTotalWrite.store(child.write_total, std::memory_order_relaxed);
     Frame& parent = stack.back();
-    if (parent.table->m_dictTable.Contains(child.key_in_parent)) return;
-    table.m_writeCount->updater = parent.table->LinkToThis();
-    parent.table->m_dictTable.TryAdd(child.key_in_parent, std::move(child.owned));
-    parent.write_total += child.write_total;
+    if (parent.table->m_dictTable.TryAddWith(child.key_in_parent, [&] { return std::move(child.owned); })) {
+      table.LinkTo(parent.table->LinkTarget());
+      parent.write_total += child.write_total;
+    }
   };
 
   std::vector<Frame> stack;
@@ -119,8 +119,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
                                      ? text.substr(f->segment, i - f->segment)
                                      : text.substr(f->first_quote + 1, f->last_quote - f->first_quote - 1);
         std::string_view key = f->has_key ? f->key : std::string_view();
-        if (!f->table->m_dictValue.Contains(key)) {
-          f->table->m_dictValue.TryAdd(key, std::optional<std::string>(std::in_place, value));
+        if (f->table->m_dictValue.TryAddWith(key, [value] { return std::optional<std::string>(std::in_place, value); })) {
           ++f->write_total;
         }
         f->has_key = false;
@@ -159,7 +158,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   }
   // A child without its closing brace reaches to the end of the text.
   while (stack.size() > 1) close(stack, n);
-  root.m_writeCount->total.fetch_add(stack.back().write_total, std::memory_order_relaxed);
+  root.m_fTotalWrite.fetch_add(stack.back().write_total, std::memory_order_relaxed);
   report(n);
 }
 

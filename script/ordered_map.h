@@ -48,9 +48,15 @@ class OrderedMap {
 
   // Adds the entry at the end unless the key is present; returns whether it was added.
   bool TryAdd(std::string_view key, V value) {
+    return TryAddWith(key, [&value]() -> V&& { return std::move(value); });
+  }
+
+  // Like TryAdd, with the value made by make() only when the key is new.
+  template <typename Make>
+  bool TryAddWith(std::string_view key, Make&& make) {
     std::size_t hash = 0;
     if (IndexOf(key, &hash) != kNone) return false;
-    Append(key, hash, std::move(value));
+    Append(key, hash, make());
     return true;
   }
 

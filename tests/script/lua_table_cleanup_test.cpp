@@ -7,6 +7,8 @@
 
 #include "script/lua_table_cleanup.h"
 
+using Common::Utils::luatable::CleanInto;
+using Common::Utils::luatable::CleanIntoScalar;
 using Common::Utils::luatable::CleanText;
 using Common::Utils::luatable::InsideOuterBraces;
 
@@ -46,9 +48,32 @@ TEST(LuaTableCleanup, AgreesWithThePatternOnRandomTexts) {
   const std::string alphabet = "--[]] \na\r";
   std::mt19937 random(7);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 32, ' ');
+    std::string text(random() % 40, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     ASSERT_EQ(CleanText(text), std::regex_replace(text, pattern, "")) << '"' << text << '"';
+  }
+}
+
+// The 16-byte block path and the byte-at-a-time path agree, on long texts with every kind of byte that
+// matters, white space of every width and comments crossing block boundaries.
+TEST(LuaTableCleanup, BlockAndByteAtATimePathsAgree) {
+  const std::string pieces[] = {" ", "\t", "\n", "\r\n", "\v", "\f", "-", "--", "[[", "]]", "a", "bcdefgh", "{", "=",
+                                "\"", ",", "\u00a0", "\u0085", "\u00a9", "\u1680", "\u2000", "\u200a", "\u200b",
+                                "\u2028", "\u202f", "\u205f", "\u3000", "\u3001", "\u4e2d", "\xe2", "\xc2"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    std::size_t length = random() % 600;
+    // Mostly plain bytes, so that whole blocks take the fast ways too.
+    while (text.size() < length) {
+      std::size_t pick = random() % 64;
+      text += pick < std::size(pieces) ? pieces[pick] : std::string(1 + random() % 20, 'x');
+    }
+    std::string fast(text.size(), '\0');
+    std::string slow(text.size(), '\0');
+    fast.resize(CleanInto(text, fast.data()));
+    slow.resize(CleanIntoScalar(text, slow.data()));
+    ASSERT_EQ(fast, slow) << round;
   }
 }
 
