@@ -32,7 +32,9 @@
 //     checksum mismatch, a picture or sound it cannot decode, a file it cannot write); error() says
 //     which. The two flags never hold together.
 //   * Redirects are followed (at most 10, to http and https only); the code, headers and body are
-//     those of the last response. gzip- and deflate-encoded bodies reach the handler decoded.
+//     those of the last response. Every content coding libcurl knows (gzip, deflate, br, zstd) is
+//     asked for unless the request sets "Accept-Encoding" itself, and encoded bodies reach the
+//     download handler decoded either way.
 //   * TLS peer and host verification are always on; WebSettings::SetCaFile names the authorities.
 #pragma once
 

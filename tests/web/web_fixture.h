@@ -1,0 +1,44 @@
+// The fixture of web tests: a fresh engine, a test server, and stepping frames until a request ends.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/test_server.h"
+
+namespace webtest {
+
+using namespace std::chrono_literals;
+
+class WebTest : public testsupport::EngineTest {
+ protected:
+  WebTest() { engine::WebSettings::SetCaFile(""); }
+  ~WebTest() override { engine::WebSettings::SetCaFile(""); }
+
+  // Steps frames (letting real time pass between them) until `done` holds; false after `limit`.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+      Step();
+    }
+    return true;
+  }
+
+  // Sends and steps until the request is done.
+  void Run(engine::WebRequest& request) {
+    request.Send();
+    ASSERT_TRUE(StepUntil([&] { return request.IsDone(); })) << request.url();
+  }
+
+  testsupport::TestServer server_;
+};
+
+}  // namespace webtest
