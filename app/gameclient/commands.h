@@ -12,5 +12,6 @@ int Main(int argc, char** argv);
 // sub-command's exit code in *exit_code.
 void AddRunCommand(CLI::App& app, int* exit_code);       // run_command.cpp
 void AddLuaTableCommand(CLI::App& app, int* exit_code);  // luatable_command.cpp
+void AddCipherCommand(CLI::App& app, int* exit_code);    // cipher_command.cpp
 
 }  // namespace gameclient
