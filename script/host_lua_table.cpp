@@ -18,25 +18,38 @@ HostLuaTable::HostLuaTable(float total_parse, UpdateResult receiver) {
   m_pParseUpdate = std::move(receiver);
 }
 
+namespace {
+
+// Destruction of a tree recurses only this deep; deeper subtrees are handed to the outermost
+// destructor of the thread, which destroys them one after another.
+constexpr int kDeepestDestruction = 128;
+thread_local int t_destruction_depth = 0;
+thread_local std::vector<HostLuaTable::Ptr>* t_deferred = nullptr;
+
+}  // namespace
+
 HostLuaTable::~HostLuaTable() {
   m_linkStandIn.reset();
   JoinWorker();
-  // Children that have children of their own and no other owner are taken apart here, level by
-  // level, so that a deep tree is not destroyed by deep recursion; the rest die with the map.
-  std::vector<Ptr> pending;
-  auto take_inner_children = [&pending](TableMap& tables) {
-    for (auto& entry : tables) {
-      if (entry.value && entry.value.use_count() == 1 && !entry.value->m_dictTable.empty()) {
-        pending.push_back(std::move(entry.value));
-      }
+  if (m_dictTable.empty()) return;
+  if (t_destruction_depth >= kDeepestDestruction) {
+    for (auto& entry : m_dictTable) {
+      if (entry.value) t_deferred->push_back(std::move(entry.value));
     }
-  };
-  take_inner_children(m_dictTable);
-  while (!pending.empty()) {
-    Ptr table = std::move(pending.back());
-    pending.pop_back();
-    take_inner_children(table->m_dictTable);
+    return;
   }
+  bool outermost = t_destruction_depth == 0;
+  std::vector<Ptr> deferred;
+  if (outermost) t_deferred = &deferred;
+  ++t_destruction_depth;
+  m_dictTable.Clear();
+  while (!deferred.empty()) {
+    Ptr table = std::move(deferred.back());
+    deferred.pop_back();
+    table.reset();
+  }
+  --t_destruction_depth;
+  if (outermost) t_deferred = nullptr;
 }
 
 HostLuaTable::Ptr HostLuaTable::Item(std::string_view key) const {

@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Common::Utils::luatable {
 
 namespace {
 
 constexpr std::size_t kReportEvery = 64 * 1024;
 
-enum Syntax : unsigned char { kPlain, kQuote, kEquals, kComma, kOpen, kClose };
+// The characters that end a run of plain text: "=", ",", "{" and "}". Quote characters are counted on
+// the way, for the comma that asks whether it stands inside a string.
+enum Syntax : unsigned char { kPlain, kEquals, kComma, kOpen, kClose };
 
 constexpr std::array<unsigned char, 256> MakeSyntax() {
   std::array<unsigned char, 256> table{};
-  table['"'] = kQuote;
-  table['\''] = kQuote;
   table['='] = kEquals;
   table[','] = kComma;
   table['{'] = kOpen;
@@ -24,6 +28,71 @@ constexpr std::array<unsigned char, 256> MakeSyntax() {
   return table;
 }
 constexpr std::array<unsigned char, 256> kSyntax = MakeSyntax();
+
+// The quote characters (' and ") of the current segment, as far as it has been scanned.
+struct Quotes {
+  bool any = false;
+  bool odd = false;
+  std::size_t first = 0;
+  std::size_t last = 0;
+
+  void Clear() {
+    any = false;
+    odd = false;
+  }
+  void One(std::size_t at) {
+    if (!any) first = at;
+    any = true;
+    odd = !odd;
+    last = at;
+  }
+  // Quotes at base + the set bits of a 16-bit mask.
+  void Bits(std::size_t base, unsigned bits) {
+    if (bits == 0) return;
+    if (!any) first = base + static_cast<std::size_t>(__builtin_ctz(bits));
+    any = true;
+    last = base + 31 - static_cast<std::size_t>(__builtin_clz(bits));
+    bits ^= bits >> 8;
+    bits ^= bits >> 4;
+    bits ^= bits >> 2;
+    bits ^= bits >> 1;
+    odd ^= (bits & 1u) != 0;
+  }
+};
+
+// Position of the first syntax character at or after i, or n; the quotes on the way are added to q.
+// Every byte is looked at once: 16 at a time where the processor has SSE2.
+std::size_t ScanToSyntax(const char* s, std::size_t i, std::size_t n, Quotes& q) {
+#if defined(__SSE2__)
+  const __m128i equals = _mm_set1_epi8('=');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  const __m128i dquote = _mm_set1_epi8('"');
+  const __m128i squote = _mm_set1_epi8('\'');
+  while (i + 16 <= n) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i syntax = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, equals), _mm_cmpeq_epi8(v, comma)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
+    auto syntax_bits = static_cast<unsigned>(_mm_movemask_epi8(syntax));
+    auto quote_bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, dquote), _mm_cmpeq_epi8(v, squote))));
+    if (syntax_bits != 0) {
+      unsigned at = static_cast<unsigned>(__builtin_ctz(syntax_bits));
+      q.Bits(i, quote_bits & ((1u << at) - 1u));
+      return i + at;
+    }
+    q.Bits(i, quote_bits);
+    i += 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (kSyntax[static_cast<unsigned char>(c)] != kPlain) return i;
+    if (c == '"' || c == '\'') q.One(i);
+  }
+  return n;
+}
 
 // One table being read: the root, or a child whose "{" has been seen and whose "}" has not.
 struct Frame {
@@ -34,16 +103,14 @@ struct Frame {
   std::size_t segment = 0;        // start of the current segment
   std::string_view key;           // the current key, valid when has_key
   bool has_key = false;
-  std::size_t quotes = 0;         // quote characters in the current segment
-  std::size_t first_quote = 0;
-  std::size_t last_quote = 0;
+  Quotes quotes;                  // of the current segment
   std::int64_t open_braces = 0;   // "{" read as text (in a quoted value) and not yet balanced
   std::int64_t keyless = 0;       // children numbered so far
   std::int64_t write_total = 0;   // values stored in this table and in its closed children
 
   void StartSegment(std::size_t at) {
     segment = at;
-    quotes = 0;
+    quotes.Clear();
   }
 };
 
@@ -56,7 +123,6 @@ std::string_view TrimKey(std::string_view key) {
   while (end > 0 && (key[end - 1] == ']' || key[end - 1] == '"')) --end;
   return key.substr(0, end);
 }
-
 }  // namespace
 
 void Scanner::Parse(HostLuaTable& root, std::string_view text,
@@ -82,7 +148,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     table.m_fCurrentPares.store(length, std::memory_order_relaxed);
     table.m_fTotalWrite.store(child.write_total, std::memory_order_relaxed);
     Frame& parent = stack.back();
-    if (parent.table->m_dictTable.TryAddWith(child.key_in_parent, [&] { return std::move(child.owned); })) {
+    if (parent.table->m_dictTable.TryEmplace(child.key_in_parent, [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
       table.LinkTo(parent.table->LinkTarget());
       parent.write_total += child.write_total;
     }
@@ -96,7 +162,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   std::size_t next_report = kReportEvery;
   std::size_t i = 0;
   for (;;) {
-    while (i < n && kSyntax[static_cast<unsigned char>(s[i])] == kPlain) ++i;
+    i = ScanToSyntax(s, i, n, stack.back().quotes);
     if (i >= n) break;
     if (i >= next_report) {
       report(i);
@@ -104,22 +170,18 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     }
     Frame* f = &stack.back();
     switch (kSyntax[static_cast<unsigned char>(s[i])]) {
-      case kQuote:
-        if (f->quotes++ == 0) f->first_quote = i;
-        f->last_quote = i;
-        break;
       case kEquals:
         f->key = TrimKey(text.substr(f->segment, i - f->segment));
         f->has_key = true;
         f->StartSegment(i + 1);
         break;
       case kComma: {
-        if (f->quotes % 2 != 0) break;  // the comma is inside a string
-        std::string_view value = f->quotes == 0
+        if (f->quotes.odd) break;  // the comma is inside a string
+        std::string_view value = !f->quotes.any
                                      ? text.substr(f->segment, i - f->segment)
-                                     : text.substr(f->first_quote + 1, f->last_quote - f->first_quote - 1);
+                                     : text.substr(f->quotes.first + 1, f->quotes.last - f->quotes.first - 1);
         std::string_view key = f->has_key ? f->key : std::string_view();
-        if (f->table->m_dictValue.TryAddWith(key, [value] { return std::optional<std::string>(std::in_place, value); })) {
+        if (f->table->m_dictValue.TryEmplace(key, [value](std::optional<std::string>& slot) { slot.emplace(value); })) {
           ++f->write_total;
         }
         f->has_key = false;
@@ -136,7 +198,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
         child.table = child.owned.get();
         child.key_in_parent = f->has_key && !f->key.empty() ? std::string(f->key) : std::to_string(++f->keyless);
         child.begin = i + 1;
-        child.segment = i + 1;
+        child.StartSegment(i + 1);
         stack.push_back(std::move(child));
         break;
       }

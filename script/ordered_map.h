@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,16 @@ class OrderedMap {
     std::string key;
     V value;
   };
+
+  OrderedMap() = default;
+  OrderedMap(const OrderedMap& other)
+      : entries_(other.entries_), index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
+  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap& operator=(const OrderedMap& other) {
+    if (this != &other) *this = OrderedMap(other);
+    return *this;
+  }
+  OrderedMap& operator=(OrderedMap&&) noexcept = default;
   using const_iterator = typename std::vector<Entry>::const_iterator;
   using iterator = typename std::vector<Entry>::iterator;
 
@@ -48,15 +59,16 @@ class OrderedMap {
 
   // Adds the entry at the end unless the key is present; returns whether it was added.
   bool TryAdd(std::string_view key, V value) {
-    return TryAddWith(key, [&value]() -> V&& { return std::move(value); });
+    return TryEmplace(key, [&value](V& slot) { slot = std::move(value); });
   }
 
-  // Like TryAdd, with the value made by make() only when the key is new.
-  template <typename Make>
-  bool TryAddWith(std::string_view key, Make&& make) {
+  // Like TryAdd, with the new entry's value default-made and then filled by init(value) in place, so
+  // that nothing is made or moved when the key is present.
+  template <typename Init>
+  bool TryEmplace(std::string_view key, Init&& init) {
     std::size_t hash = 0;
     if (IndexOf(key, &hash) != kNone) return false;
-    Append(key, hash, make());
+    init(Append(key, hash));
     return true;
   }
 
@@ -68,7 +80,7 @@ class OrderedMap {
       entries_[i].value = std::move(value);
       return false;
     }
-    Append(key, hash, std::move(value));
+    Append(key, hash) = std::move(value);
     return true;
   }
 
@@ -77,17 +89,16 @@ class OrderedMap {
     std::size_t i = IndexOf(key);
     if (i == kNone) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!slots_.empty()) {
-      hashes_.erase(hashes_.begin() + static_cast<std::ptrdiff_t>(i));
-      Rehash(slots_.size());
+    if (index_) {
+      index_->hashes.erase(index_->hashes.begin() + static_cast<std::ptrdiff_t>(i));
+      Rehash(index_->slots.size());
     }
     return true;
   }
 
   void Clear() {
     entries_.clear();
-    hashes_.clear();
-    slots_.clear();
+    index_.reset();
   }
 
   // Empties the map and hands over its entries (used to take a tree apart without recursion).
@@ -115,7 +126,7 @@ class OrderedMap {
 
   // Index of key, or kNone. When hash_out is given and the index is in use, it receives the key's hash.
   std::size_t IndexOf(std::string_view key, std::size_t* hash_out = nullptr) const {
-    if (slots_.empty()) {
+    if (!index_) {
       for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].key == key) return i;
       }
@@ -123,52 +134,63 @@ class OrderedMap {
     }
     std::size_t hash = HashOf(key);
     if (hash_out) *hash_out = hash;
-    std::size_t mask = slots_.size() - 1;
+    const std::vector<std::uint32_t>& slots = index_->slots;
+    std::size_t mask = slots.size() - 1;
     for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-      std::uint32_t slot = slots_[s];
+      std::uint32_t slot = slots[s];
       if (slot == 0) return kNone;
       std::size_t i = slot - 1;
-      if (hashes_[i] == hash && entries_[i].key == key) return i;
+      if (index_->hashes[i] == hash && entries_[i].key == key) return i;
     }
   }
 
-  void Append(std::string_view key, std::size_t hash, V value) {
-    entries_.push_back(Entry{std::string(key), std::move(value)});
-    if (slots_.empty()) {
+  // Adds an entry with a default value at the end and returns that value.
+  V& Append(std::string_view key, std::size_t hash) {
+    if (entries_.capacity() == 0) entries_.reserve(4);  // spares small tables two regrowths
+    Entry& entry = entries_.emplace_back();
+    entry.key.assign(key.data(), key.size());
+    if (!index_) {
       if (entries_.size() > kLinearLimit) BuildIndex();
-      return;
+      return entry.value;
     }
-    hashes_.push_back(hash);
-    if (entries_.size() * 2 > slots_.size()) {
-      Rehash(slots_.size() * 2);
+    index_->hashes.push_back(hash);
+    if (entries_.size() * 2 > index_->slots.size()) {
+      Rehash(index_->slots.size() * 2);
     } else {
       Place(entries_.size() - 1);
     }
+    return entry.value;
   }
 
   void BuildIndex() {
-    hashes_.clear();
-    hashes_.reserve(entries_.capacity());
-    for (const Entry& e : entries_) hashes_.push_back(HashOf(e.key));
+    index_ = std::make_unique<Index>();
+    index_->hashes.reserve(entries_.capacity());
+    for (const Entry& e : entries_) index_->hashes.push_back(HashOf(e.key));
     Rehash(64);
   }
 
   void Rehash(std::size_t size) {
     while (entries_.size() * 2 > size) size *= 2;
-    slots_.assign(size, 0);
+    index_->slots.assign(size, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
   }
 
   void Place(std::size_t i) {
-    std::size_t mask = slots_.size() - 1;
-    std::size_t s = hashes_[i] & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = static_cast<std::uint32_t>(i + 1);
+    std::vector<std::uint32_t>& slots = index_->slots;
+    std::size_t mask = slots.size() - 1;
+    std::size_t s = index_->hashes[i] & mask;
+    while (slots[s] != 0) s = (s + 1) & mask;
+    slots[s] = static_cast<std::uint32_t>(i + 1);
   }
 
+  // Built once the map outgrows kLinearLimit: a hash per entry and open-addressing slots.
+  struct Index {
+    std::vector<std::size_t> hashes;
+    std::vector<std::uint32_t> slots;  // entry index + 1, 0 = free
+  };
+
   std::vector<Entry> entries_;
-  std::vector<std::size_t> hashes_;     // per entry, kept only while the index is in use
-  std::vector<std::uint32_t> slots_;    // entry index + 1, 0 = free; empty while the map is small
+  std::unique_ptr<Index> index_;
 };
 
 }  // namespace Common::Utils
