@@ -54,9 +54,12 @@ class DownloadHandlerTest : public WebTest {
 };
 
 TEST_F(DownloadHandlerTest, AFileDownloadCreatesItsFoldersAndLeavesOnlyTheFile) {
-  server_.Route("/file", Reply{.body = std::string(40000, 'f'), .throttle = {.bytes = 8000, .pause = 2ms}});
+  testsupport::TempDir served;
+  fs::create_directories(served.File("bundles"));
+  std::ofstream(served.File("bundles/data.bin"), std::ios::binary) << std::string(40000, 'f');
+  server_.ServeFolder(served.path(), "/files");
   const fs::path target = dir_.File("a/b/c/data.bin");
-  auto request = Request("/file", std::make_unique<engine::FileDownload>(target));
+  auto request = Request("/files/bundles/data.bin", std::make_unique<engine::FileDownload>(target));
   Run(*request);
   EXPECT_FALSE(request->IsNetworkError()) << request->error();
   EXPECT_EQ(ReadFile(target), std::string(40000, 'f'));

@@ -50,8 +50,8 @@ TEST(WavParseTest, SampleFormatsBecomeFloats) {
 }
 
 TEST(WavParseTest, BrokenFilesAreRefusedWithAReason) {
-  std::vector<std::uint8_t> no_data = WavBytes({}, {});
-  no_data.resize(no_data.size() - 8);  // drop the data chunk header
+  const std::vector<std::uint8_t> whole = WavBytes({}, {});
+  const std::vector<std::uint8_t> no_data(whole.begin(), whole.end() - 8);  // without the data chunk header
   const std::vector<std::uint8_t> not_riff = {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   struct Case {
     const char* name;

@@ -56,12 +56,13 @@ TEST_F(WebProgressTest, DownloadProgressRisesWithTheBytesOfAKnownLength) {
 }
 
 TEST_F(WebProgressTest, WithoutALengthProgressStaysZeroUntilDone) {
-  server_.Route("/chunked", Reply{.body = std::string(30000, 'c'), .throttle = {.bytes = 3000, .pause = 5ms}, .chunked = true});
+  server_.Route("/chunked", Reply{.body = std::string(30000, 'c'), .throttle = {.bytes = 3000, .pause = 10ms}, .chunked = true});
   auto request = WebRequest::Get(server_.Url("/chunked"));
   std::vector<Sample> samples = RunSampling(*request, false);
   ExpectRising(samples);
   for (size_t i = 0; i + 1 < samples.size(); ++i) EXPECT_EQ(samples[i].progress, 0.0f);
-  EXPECT_GT(samples[samples.size() - 2].bytes, 0u);  // bytes were counted while the length was unknown
+  // Bytes were counted while the length was unknown.
+  EXPECT_TRUE(std::any_of(samples.begin(), samples.end() - 1, [](const Sample& s) { return s.bytes > 0; }));
   EXPECT_EQ(samples.back().progress, 1.0f);
   EXPECT_EQ(samples.back().bytes, 30000u);
 }
