@@ -20,7 +20,8 @@
 //     step 5 of the frame the request became done in.
 //   * Abort() stops the transfer at once (the download handler discards its partial output inside
 //     the call); the request becomes done, with the network-error flag and the error text
-//     "Request aborted", at the next polling step — never inside Abort().
+//     "Request aborted", at the next polling step (by the rule above, not before the frame after
+//     the one it was sent in) — never inside Abort().
 //   * SendBlocking() runs the whole transfer inside the call, becomes done and calls the completion
 //     callback before it returns. It is the only call that blocks.
 //
