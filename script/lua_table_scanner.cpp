@@ -138,37 +138,58 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     if (on_count) on_count(count);
   };
 
+  // Open tables, innermost last. Frames above depth are kept for reuse, strings and all.
+  std::vector<Frame> frames(8);
+  std::size_t depth = 0;
+  frames[0].table = &root;
+
   // Closes the innermost child, whose inside ends at end, and stores it in its parent.
-  auto close = [](std::vector<Frame>& stack, std::size_t end) {
-    Frame child = std::move(stack.back());
-    stack.pop_back();
+  auto close = [&frames, &depth](std::size_t end) {
+    Frame& child = frames[depth--];
+    Frame& parent = frames[depth];
     HostLuaTable& table = *child.owned;
     auto length = static_cast<std::int64_t>(end - child.begin);
     table.m_fTotalParse.store(length, std::memory_order_relaxed);
     table.m_fCurrentPares.store(length, std::memory_order_relaxed);
     table.m_fTotalWrite.store(child.write_total, std::memory_order_relaxed);
-    Frame& parent = stack.back();
-    if (parent.table->m_dictTable.TryEmplace(child.key_in_parent, [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
+    if (parent.table->m_dictTable.TryEmplace(child.key_in_parent,
+                                              [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
       table.LinkTo(parent.table->LinkTarget());
       parent.write_total += child.write_total;
     }
+    child.owned.reset();
   };
 
-  std::vector<Frame> stack;
-  stack.reserve(16);
-  stack.emplace_back();
-  stack.back().table = &root;
+  // Opens a child whose "{" is at i.
+  auto open = [&frames, &depth](std::size_t i) {
+    if (depth + 1 == frames.size()) frames.emplace_back();  // before taking references into frames
+    Frame& parent = frames[depth];
+    Frame& child = frames[++depth];
+    if (parent.has_key && !parent.key.empty()) {
+      child.key_in_parent.assign(parent.key);
+    } else {
+      child.key_in_parent = std::to_string(++parent.keyless);
+    }
+    child.owned = std::make_shared<HostLuaTable>();
+    child.table = child.owned.get();
+    child.begin = i + 1;
+    child.has_key = false;
+    child.open_braces = 0;
+    child.keyless = 0;
+    child.write_total = 0;
+    child.StartSegment(i + 1);
+  };
 
   std::size_t next_report = kReportEvery;
   std::size_t i = 0;
   for (;;) {
-    i = ScanToSyntax(s, i, n, stack.back().quotes);
+    Frame* f = &frames[depth];
+    i = ScanToSyntax(s, i, n, f->quotes);
     if (i >= n) break;
     if (i >= next_report) {
       report(i);
       next_report = i + kReportEvery;
     }
-    Frame* f = &stack.back();
     switch (kSyntax[static_cast<unsigned char>(s[i])]) {
       case kEquals:
         f->key = TrimKey(text.substr(f->segment, i - f->segment));
@@ -188,30 +209,23 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
         f->StartSegment(i + 1);
         break;
       }
-      case kOpen: {
+      case kOpen:
         if (i > f->segment && s[f->segment] == '"') {  // a brace inside a double-quoted value
           ++f->open_braces;
           break;
         }
-        Frame child;
-        child.owned = std::make_shared<HostLuaTable>();
-        child.table = child.owned.get();
-        child.key_in_parent = f->has_key && !f->key.empty() ? std::string(f->key) : std::to_string(++f->keyless);
-        child.begin = i + 1;
-        child.StartSegment(i + 1);
-        stack.push_back(std::move(child));
+        open(i);
         break;
-      }
       case kClose:
-        if (stack.size() == 1) break;  // the root has no closing brace: plain text
+        if (depth == 0) break;  // the root has no closing brace: plain text
         if (f->open_braces > 0) {
           --f->open_braces;
           break;
         }
-        close(stack, i);
+        close(i);
         if (i + 1 < n && s[i + 1] == ',') ++i;  // the comma after a child belongs to it
-        stack.back().has_key = false;
-        stack.back().StartSegment(i + 1);
+        frames[depth].has_key = false;
+        frames[depth].StartSegment(i + 1);
         break;
       default:
         break;
@@ -219,8 +233,8 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     ++i;
   }
   // A child without its closing brace reaches to the end of the text.
-  while (stack.size() > 1) close(stack, n);
-  root.m_fTotalWrite.fetch_add(stack.back().write_total, std::memory_order_relaxed);
+  while (depth > 0) close(n);
+  root.m_fTotalWrite.fetch_add(frames[0].write_total, std::memory_order_relaxed);
   report(n);
 }
 
