@@ -1,0 +1,16 @@
+// Integrity checks of content: CRC-32 (the checksum catalogs carry for bundles and files).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace engine {
+
+// CRC-32 (the zlib / PNG / zip polynomial) of bytes.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+// CRC-32 of a whole file, read in pieces; none when it cannot be read.
+std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path);
+
+}  // namespace engine

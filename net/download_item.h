@@ -1,0 +1,87 @@
+// DownloadItem: one file of a download batch and its entry in the download cache record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class WebRequest;
+}
+
+namespace Common::Utils {
+
+class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
+ public:
+  using Completed = std::function<void(const std::shared_ptr<DownloadItem>& item)>;
+
+  static constexpr int CacheCount = 3;           // versions of one file kept on disk
+  static constexpr int MaxRetryCount = 2;        // retries after a failed transfer
+  static constexpr std::uint64_t ExpectedSpeed = 102400;  // bytes per second, for the time-out
+
+  DownloadItem() = default;
+  DownloadItem(const std::string& url, std::string path, std::string hash, std::uint32_t crc, std::uint64_t size);
+
+  void UpdateItem(std::string path, std::string hash, std::uint32_t crc, std::uint64_t size);
+
+  // url without every "<content base URL>/".
+  static std::string GetUrlCachedKey(const std::string& url);
+  // "<content base URL>/" + key.
+  static std::string GetDownloadUrl(const std::string& key);
+  // The key up to its last "."; none without a ".".
+  std::optional<std::string> GetCachedFolderName() const;
+  // <persistent data>/<m_Path>/<folder name>/<hash>.bundle
+  std::string GetCachePath(const std::string& hash) const;
+  // True when the key, path and hash keep every file of the item inside the cache folder: no
+  // absolute key, no "." or ".." segment, no backslash, and a hash that is one plain name.
+  bool StaysInsideCache() const;
+
+  // Fetches the item unless its requested version is cached, then calls cb with it (at once when
+  // cached). A failed attempt — a network or HTTP error, or a file whose CRC-32 is not the
+  // requested one — is retried up to MaxRetryCount times.
+  void StartDownload(Completed cb);
+  bool IsVersionCached(const std::string& hash, std::uint32_t crc) const;
+  void UpdateCacedVersion(const std::string& hash, std::uint32_t crc);
+  void OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes);
+
+  int RetryCount() const { return m_RetryCount; }
+  const std::string& Key() const { return m_Key; }
+  const std::string& Path() const { return m_Path; }
+  void SetPath(std::string path) { m_Path = std::move(path); }
+  const std::vector<std::string>& CachedHash() const { return m_CachedHash; }
+  const std::string& Hash() const { return m_Hash; }
+  const std::vector<std::uint32_t>& CachedCrc() const { return m_CachedCrc; }
+  std::uint32_t Crc() const { return m_Crc; }
+  bool IsDone() const { return m_IsDone; }
+  std::uint64_t TotalSize() const { return m_TotalSize; }
+  std::uint64_t CurrentSize() const { return m_CurrentSize; }
+  float Percent() const { return m_Percent; }
+
+  // Seconds allowed for the transfer: none (0) without a size, else size / ExpectedSpeed in 20..120.
+  int TimeoutSeconds() const;
+  // Queued again: retries restored, progress from zero.
+  void ResetForQueue();
+
+ private:
+  friend class DownloadCacheRecord;
+  template <typename>
+  friend class TypeBuilder;
+  void OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb);
+
+  int m_RetryCount = MaxRetryCount;
+  std::string m_Key;
+  std::string m_Path;
+  std::vector<std::string> m_CachedHash;
+  std::string m_Hash;
+  std::vector<std::uint32_t> m_CachedCrc;
+  std::uint32_t m_Crc = 0;
+  bool m_IsDone = false;
+  std::uint64_t m_TotalSize = 0;
+  std::uint64_t m_CurrentSize = 0;
+  float m_Percent = 0;
+};
+
+}  // namespace Common::Utils

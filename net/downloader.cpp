@@ -1,0 +1,127 @@
+// Downloader: building a batch, starting up to five transfers, and the batch's completion steps.
+#include "net/downloader.h"
+
+#include <set>
+
+#include "boot/build_settings.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace Common::Utils {
+
+std::string Downloader::CachedDir() { return "/" + Game::BuildSettings::Current().content_cache_folder; }
+
+std::string Downloader::CachedFile() {
+  return engine::Engine::Current().application().persistentDataPath + CachedDir() + "/CachedFiles.txt";
+}
+
+DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadItems) {
+  auto batch = std::make_shared<Downloader>();
+  CachedMap& record = CachedList();
+  std::set<std::string> keys_in_batch;
+  for (const ItemPtr& p : downloadItems) {
+    if (!p) continue;
+    if (p->Path().empty()) p->SetPath(CachedDir());
+    if (!p->StaysInsideCache()) {
+      engine::LogError("Download refused: the key {0} with hash {1} would leave the cache folder", p->Key(), p->Hash());
+      batch->DoneList.push_back(p);
+      ++batch->refused_;
+      continue;
+    }
+    if (!keys_in_batch.insert(p->Key()).second) {
+      engine::LogWarning("Download of {0} asked twice in one batch; it is fetched once", p->Key());
+      continue;
+    }
+    if (ItemPtr* found = record.Find(p->Key())) {
+      ItemPtr& r = *found;
+      if (!r->IsVersionCached(p->Hash(), p->Crc())) {
+        r->UpdateItem(p->Path(), p->Hash(), p->Crc(), p->TotalSize());
+        batch->DownloadItems.push_back(r);
+      }
+    } else {
+      record.Set(p->Key(), p);
+      batch->DownloadItems.push_back(p);
+    }
+    batch->m_TotalSize += p->TotalSize();
+  }
+  batch->Downloading.clear();
+  batch->Reset();
+  batch->StartNextDownloadItem();
+  return DownloadResult(batch);
+}
+
+void Downloader::Reset() {
+  IsAbort_ = refused_ > 0;
+  SucceesCount_ = 0;
+  FailedCount_ = refused_;
+  TotalCount_ = static_cast<int>(DownloadItems.size()) + refused_;
+  if (IsAbort_) {
+    // A refused item fails the batch like a failed transfer: nothing else is fetched.
+    FailedCount_ += static_cast<int>(DownloadItems.size());
+    for (ItemPtr& queued : DownloadItems) DoneList.push_back(queued);
+    DownloadItems.clear();
+  }
+}
+
+std::uint64_t Downloader::CurrentSize() const {
+  std::uint64_t sum = 0;
+  for (const auto& item : DownloadItems) sum += item->CurrentSize();
+  for (const auto& item : Downloading) sum += item->CurrentSize();
+  for (const auto& item : DoneList) sum += item->CurrentSize();
+  return sum;
+}
+
+void Downloader::StartNextDownloadItem() {
+  if (DoneCount() < TotalCount_ && !DownloadItems.empty()) {
+    auto self = shared_from_this();
+    while (static_cast<int>(Downloading.size()) < DownloadCount && !DownloadItems.empty()) {
+      ItemPtr item = DownloadItems.front();
+      DownloadItems.pop_front();
+      Downloading.push_back(item);
+      item->StartDownload([self](const ItemPtr& done) { self->DownLoadItemCompleted(done); });
+    }
+  } else if (DoneCount() >= TotalCount_) {
+    engine::LogInfo("Download Completed!!");
+    engine::LogInfo("Download Succees Count->{0}!!", SucceesCount_);
+    engine::LogInfo("Download Failed Count->{0}!!", FailedCount_);
+  }
+}
+
+void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
+  std::erase(Downloading, item);
+  if (item->IsDone()) {
+    ++SucceesCount_;
+    SerializationCachedFile();
+    engine::LogInfo("Download Item Success!!");
+  } else {
+    IsAbort_ = true;
+    ++FailedCount_;
+    engine::LogInfo("Download Item Failed!!");
+  }
+  DoneList.push_back(item);
+  if (IsAbort_) {
+    if (!Downloading.empty()) return;
+    FailedCount_ += static_cast<int>(DownloadItems.size());
+    for (ItemPtr& queued : DownloadItems) DoneList.push_back(queued);
+    DownloadItems.clear();
+  }
+  StartNextDownloadItem();
+}
+
+bool Downloader::IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc) {
+  const ItemPtr* item = CachedList().Find(DownloadItem::GetUrlCachedKey(url));
+  return item && (*item)->IsVersionCached(hash, crc);
+}
+
+std::string Downloader::GetUrlCachedPath(const std::string& url, const std::string& hash) {
+  const ItemPtr* item = CachedList().Find(DownloadItem::GetUrlCachedKey(url));
+  return item ? (*item)->GetCachePath(hash) : url;
+}
+
+float DownloadResult::Percent() const {
+  std::uint64_t total = TotalSize();
+  if (total == 0) return IsDone() ? 1.0f : 0.0f;
+  return static_cast<float>(static_cast<double>(CurrentSize()) / static_cast<double>(total));
+}
+
+}  // namespace Common::Utils

@@ -1,0 +1,91 @@
+// Downloader: one batch of content files fetched into the download cache, at most five at a time,
+// with retries, abort on the first failure, and the cache record "CachedFiles.txt" that says which
+// versions of which files are on disk. DownloadResult is what the caller polls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/download_item.h"
+#include "script/ordered_map.h"
+
+namespace Common::Utils {
+
+class Downloader : public std::enable_shared_from_this<Downloader> {
+ public:
+  using ItemPtr = std::shared_ptr<DownloadItem>;
+  using CachedMap = OrderedMap<ItemPtr>;
+
+  static constexpr int DownloadCount = 5;
+
+  // "/" + the content cache folder name.
+  static std::string CachedDir();
+  // <persistent data> + CachedDir() + "/CachedFiles.txt"
+  static std::string CachedFile();
+
+  // Builds and starts a batch. Items whose version is cached are not fetched; the same key twice is
+  // fetched once; an item whose key or hash would reach outside the cache folder is refused (logged
+  // and counted as failed).
+  static class DownloadResult CreateDownload(const std::vector<ItemPtr>& downloadItems);
+
+  // The cache record, loaded from CachedFile() on first use. A file that does not parse is logged and
+  // the record starts empty (the file is replaced at the next success).
+  static CachedMap& CachedList();
+  // Forgets the record in memory: the next CachedList() reads the file again. For runners and tests
+  // that start over.
+  static void ForgetCachedList();
+  static bool IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc);
+  static std::string GetUrlCachedPath(const std::string& url, const std::string& hash);
+  // Writes the record over CachedFile() through a temporary file, so a crash never leaves it half
+  // written. False (with a log line) when it cannot be written.
+  static bool SerializationCachedFile();
+
+  int TotalCount() const { return TotalCount_; }
+  int SucceesCount() const { return SucceesCount_; }
+  int FailedCount() const { return FailedCount_; }
+  bool IsAbort() const { return IsAbort_; }
+  int DoneCount() const { return static_cast<int>(DoneList.size()); }
+  std::uint64_t TotalSize() const { return m_TotalSize; }
+  std::uint64_t CurrentSize() const;
+  bool IsDone() const { return DoneCount() >= TotalCount_; }
+  // Transfers running now.
+  int DownloadingCount() const { return static_cast<int>(Downloading.size()); }
+
+  void Reset();
+  void StartNextDownloadItem();
+  void DownLoadItemCompleted(const ItemPtr& item);
+
+ private:
+  int TotalCount_ = 0;
+  int SucceesCount_ = 0;
+  int FailedCount_ = 0;
+  bool IsAbort_ = false;
+  std::deque<ItemPtr> DownloadItems;
+  std::vector<ItemPtr> Downloading;
+  std::vector<ItemPtr> DoneList;
+  std::uint64_t m_TotalSize = 0;
+  int refused_ = 0;  // items refused at creation, done and failed from the start
+};
+
+class DownloadResult {
+ public:
+  DownloadResult() = default;
+  explicit DownloadResult(std::shared_ptr<Downloader> downloader) : m_Downloader(std::move(downloader)) {}
+
+  bool IsDone() const { return m_Downloader && m_Downloader->IsDone(); }
+  bool IsSuccess() const { return IsDone() && m_Downloader->FailedCount() <= 0; }
+  std::uint64_t TotalSize() const { return m_Downloader ? m_Downloader->TotalSize() : 0; }
+  std::uint64_t CurrentSize() const { return m_Downloader ? m_Downloader->CurrentSize() : 0; }
+  // CurrentSize / TotalSize as a fraction; 1 for a finished batch with nothing to fetch, else 0
+  // while the total is 0.
+  float Percent() const;
+  const std::shared_ptr<Downloader>& downloader() const { return m_Downloader; }
+
+ private:
+  std::shared_ptr<Downloader> m_Downloader;
+};
+
+}  // namespace Common::Utils
