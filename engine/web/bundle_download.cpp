@@ -4,26 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <zlib.h>
-
+#include "engine/content/integrity.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const uInt piece = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
-    crc = crc32(crc, p, piece);
-    p += piece;
-    left -= piece;
-  }
-  return static_cast<std::uint32_t>(crc);
-}
-
 std::string Hex8(std::uint32_t value) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", value);
