@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
 #include "boot/singleton.h"
 #include "engine/core/task.h"
 #include "engine/media/png.h"
@@ -22,6 +20,7 @@
 #include "engine/web/multipart_form.h"
 #include "engine/web/web_request.h"
 #include "script/ordered_map.h"
+#include "storage/serialization_json.h"
 
 namespace Common::Utils {
 
@@ -50,17 +49,16 @@ class HTTPManager : public Common::Template::Singleton<HTTPManager> {
   // The parameter string enciphered with AES, every "+" of the Base64 written as "%2B".
   std::string EncodeParams(const StringMap& _params);
 
-  // The deciphered JSON object of a server answer (body wrapped in one character on each side), or
-  // none with one log line: for an error flag, a body under two characters, undecipherable text or
-  // text that is not a JSON object.
-  std::optional<rapidjson::Document> DecodeResultJson(engine::WebRequest& request);
-  // The answer as a record: T::FromJson(const rapidjson::Value&) → std::optional<T>, matching
-  // members by name.
+  // The deciphered text of a server answer (its body wrapped in one character on each side) when it
+  // is a JSON object; none with one error line for an error flag, a body under two characters,
+  // undecipherable text or text that is not a JSON object.
+  std::optional<std::string> DecodeResultText(engine::WebRequest& request);
+  // The answer as a record of T, a type registered with TypeRegistry, its members matched by name.
   template <typename T>
   std::optional<T> DecodeResult(engine::WebRequest& request) {
-    auto json = DecodeResultJson(request);
-    if (!json) return std::nullopt;
-    return T::FromJson(*json);
+    auto text = DecodeResultText(request);
+    if (!text) return std::nullopt;
+    return Common::Template::JsonSerializer::FromJson<T>(*text);
   }
 
   // Prepared, unsent requests.

@@ -1,5 +1,5 @@
 // HTTPManager's header table, parameter string, parameter cipher and answer decoding.
-#include <rapidjson/error/en.h>
+#include <rapidjson/document.h>
 
 #include "boot/game_define.h"
 #include "engine/core/engine.h"
@@ -70,7 +70,7 @@ std::string HTTPManager::EncodeParams(const StringMap& _params) {
   return out;
 }
 
-std::optional<rapidjson::Document> HTTPManager::DecodeResultJson(engine::WebRequest& request) {
+std::optional<std::string> HTTPManager::DecodeResultText(engine::WebRequest& request) {
   if (request.IsHttpError() || request.IsNetworkError()) {
     engine::LogError("{0}", request.error());
     return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<rapidjson::Document> HTTPManager::DecodeResultJson(engine::WebRequ
     engine::LogError("DecodeResult: the answer of {0} is not a JSON object", request.url());
     return std::nullopt;
   }
-  return doc;
+  return plain;
 }
 
 }  // namespace Common::Utils

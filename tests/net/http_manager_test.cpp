@@ -9,6 +9,7 @@
 #include "net/aes.h"
 #include "net/http_manager.h"
 #include "storage/base64.h"
+#include "storage/type_registry.h"
 #include "tests/support/temp_dir.h"
 #include "tests/web/web_fixture.h"
 
@@ -24,11 +25,20 @@ StringMap Map(std::initializer_list<std::pair<const char*, const char*>> entries
   return map;
 }
 
+// A server answer record, its members matched by name.
+struct ServerList {
+  std::string version;
+  std::vector<std::string> update_servers;
+};
+
 class HttpManagerTest : public webtest::WebTest {
  protected:
   HttpManagerTest() {
     Game::GameDefine::ResetForNewRun();
     Common::Utils::AES::SetCipherSettings("demo-passphrase-0123456789abcdef", "demo-vector-12345");
+    Common::Utils::TypeRegistry::Register<ServerList>("Tests.ServerList")
+        .Field("version", &ServerList::version)
+        .Field("update_servers", &ServerList::update_servers);
   }
   HTTPManager& http() { return *HTTPManager::Instance(); }
 
@@ -225,13 +235,14 @@ TEST_F(HttpManagerTest, DecodeResultDeciphersWrappedJsonOrLogsOneLine) {
     auto request = engine::WebRequest::Get(server_.Url(path));
     Run(*request);
     log_->Clear();
-    auto json = http().DecodeResultJson(*request);
+    auto record = http().DecodeResult<ServerList>(*request);
     if (std::string(path) == "/good") {
-      ASSERT_TRUE(json);
-      EXPECT_STREQ((*json)["update_servers"][0].GetString(), "https://cdn/a");
+      ASSERT_TRUE(record);
+      EXPECT_EQ(record->update_servers, std::vector<std::string>{"https://cdn/a"});
+      EXPECT_EQ(record->version, "");
       EXPECT_TRUE(log_->Contains("result->{\"update_servers\""));
     } else {
-      EXPECT_FALSE(json) << path;
+      EXPECT_FALSE(record) << path;
       EXPECT_EQ(log_->Messages(engine::LogKind::Error).size(), 1u) << path;
     }
   }
