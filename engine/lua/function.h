@@ -90,7 +90,7 @@ template <typename Signature>
 class LuaCallback;
 
 // A script function seen as a typed host callback: LuaCallback<void(float)> update; update(0.02f).
-// Empty when made from nil; converts to std::function<R(Args...)> (an empty one when empty).
+// Empty when made from nil; ToFunction() gives a std::function<R(Args...)>.
 template <typename R, typename... Args>
 class LuaCallback<R(Args...)> {
  public:
@@ -102,7 +102,9 @@ class LuaCallback<R(Args...)> {
 
   R operator()(Args... args) const { return function_.template Call<R>(args...); }
 
-  operator std::function<R(Args...)>() const {  // NOLINT: implicit by design
+  // As a std::function: an empty one when this callback is empty. (Converting the callback itself
+  // to std::function would wrap it and never be empty.)
+  std::function<R(Args...)> ToFunction() const {
     if (!function_) return {};
     return [function = function_](Args... args) -> R { return function.template Call<R>(args...); };
   }
@@ -143,7 +145,7 @@ struct Stack<LuaCallback<R(Args...)>> {
 template <typename R, typename... Args>
 struct Stack<std::function<R(Args...)>> {
   static std::function<R(Args...)> Get(lua_State* L, int idx) {
-    return LuaCallback<R(Args...)>(detail::FunctionAt(L, idx));
+    return LuaCallback<R(Args...)>(detail::FunctionAt(L, idx)).ToFunction();
   }
   static std::string Name(const Registry& registry) {
     return detail::CallbackName(registry, {&detail::TypeNameOf<Args>...});

@@ -153,6 +153,18 @@ struct Stack<char[N]> {
   static std::string Name(const Registry&) { return "string"; }
 };
 
+// nullptr and std::nullopt push nil (host -> Lua only).
+template <>
+struct Stack<std::nullptr_t> {
+  static void Push(lua_State* L, std::nullptr_t) { lua_pushnil(L); }
+  static std::string Name(const Registry&) { return "nil"; }
+};
+template <>
+struct Stack<std::nullopt_t> {
+  static void Push(lua_State* L, std::nullopt_t) { lua_pushnil(L); }
+  static std::string Name(const Registry&) { return "nil"; }
+};
+
 // nil or no value <-> std::nullopt.
 template <typename T>
 struct Stack<std::optional<T>> {
