@@ -15,7 +15,7 @@ HostLuaTable::HostLuaTable(std::string_view cleaned_text, ParseCountCallback on_
 
 HostLuaTable::HostLuaTable(float total_parse, UpdateResult receiver) {
   SetTotalParse(total_parse);
-  m_pParseUpdate = std::move(receiver);
+  Extra().m_pParseUpdate = std::move(receiver);
 }
 
 namespace {
@@ -29,8 +29,10 @@ thread_local std::vector<HostLuaTable::Ptr>* t_deferred = nullptr;
 }  // namespace
 
 HostLuaTable::~HostLuaTable() {
-  m_linkStandIn.reset();
-  JoinWorker();
+  if (m_extras) {
+    m_extras->m_linkStandIn.reset();
+    JoinWorker();
+  }
   if (m_dictTable.empty()) return;
   if (t_destruction_depth >= kDeepestDestruction) {
     for (auto& entry : m_dictTable) {
@@ -92,8 +94,8 @@ void HostLuaTable::UpdateWriteCount(int offset) {
   Ptr hold;
   for (;;) {
     table->m_fTotalWrite.fetch_add(offset, std::memory_order_relaxed);
-    if (table->m_updater) {
-      table->m_updater(offset);
+    if (table->m_extras && table->m_extras->m_updater) {
+      table->m_extras->m_updater(offset);
       return;
     }
     Ptr parent = table->m_parent.lock();
@@ -104,42 +106,55 @@ void HostLuaTable::UpdateWriteCount(int offset) {
 }
 
 HostLuaTable::WriteCountUpdater HostLuaTable::Updater() const {
-  if (m_updater || m_parent.expired()) return m_updater;
+  if (m_extras && m_extras->m_updater) return m_extras->m_updater;
+  if (m_parent.expired()) return nullptr;
   return [parent = m_parent](int offset) {
     if (Ptr table = parent.lock()) table->UpdateWriteCount(offset);
   };
 }
 
 void HostLuaTable::SetUpdater(WriteCountUpdater updater) {
-  m_updater = std::move(updater);
+  Extra().m_updater = std::move(updater);
   m_parent.reset();
 }
 
 std::weak_ptr<HostLuaTable> HostLuaTable::LinkTarget() {
   std::weak_ptr<HostLuaTable> self = weak_from_this();
   if (!self.expired()) return self;
-  if (!m_linkStandIn) m_linkStandIn = Ptr(std::make_shared<char>(), this);  // aliases this, owns a byte
-  return m_linkStandIn;
+  Ptr& stand_in = Extra().m_linkStandIn;
+  if (!stand_in) stand_in = Ptr(std::make_shared<char>(), this);  // aliases this, owns a byte
+  return stand_in;
 }
 
 void HostLuaTable::LinkTo(std::weak_ptr<HostLuaTable> parent) {
-  m_updater = nullptr;
+  if (m_extras) m_extras->m_updater = nullptr;
   m_parent = std::move(parent);
+}
+
+const std::thread& HostLuaTable::Thread() const {
+  static const std::thread none;
+  return m_extras ? m_extras->m_pThread : none;
 }
 
 void HostLuaTable::SetThread(std::thread thread) {
   JoinWorker();
-  m_pThread = std::move(thread);
+  Extra().m_pThread = std::move(thread);
 }
 
 void HostLuaTable::JoinWorker() {
-  if (!m_pThread.joinable()) return;
+  if (!m_extras || !m_extras->m_pThread.joinable()) return;
+  std::thread& worker = m_extras->m_pThread;
   // The worker may drop the last reference to its own table: then it cannot wait for itself.
-  if (m_pThread.get_id() == std::this_thread::get_id()) {
-    m_pThread.detach();
+  if (worker.get_id() == std::this_thread::get_id()) {
+    worker.detach();
   } else {
-    m_pThread.join();
+    worker.join();
   }
+}
+
+HostLuaTable::Extras& HostLuaTable::Extra() {
+  if (!m_extras) m_extras = std::make_unique<Extras>();
+  return *m_extras;
 }
 
 }  // namespace Common::Utils

@@ -47,7 +47,7 @@ class Writer;
 class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
  public:
   using Ptr = std::shared_ptr<HostLuaTable>;
-  using ValueMap = OrderedMap<std::optional<std::string>>;
+  using ValueMap = OrderedMap<std::optional<std::string>, 4>;  // values come several to a table
   using TableMap = OrderedMap<Ptr>;
   // Receives the current count of a parse; returns true when it needs no further calls.
   using UpdateResult = std::function<bool(float value)>;
@@ -135,7 +135,7 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
 
   // The worker of the latest asynchronous operation (not joinable when there is none). Setting a new
   // thread first waits for a previous one that is still joinable.
-  const std::thread& Thread() const { return m_pThread; }
+  const std::thread& Thread() const;
   void SetThread(std::thread thread);
 
  private:
@@ -157,11 +157,17 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
   std::atomic<std::int64_t> m_fCurrentPares{0};
   std::atomic<std::int64_t> m_fCurrentWrite{0};
   std::atomic<std::int64_t> m_fTotalWrite{0};
-  WriteCountUpdater m_updater;             // set through SetUpdater
-  std::weak_ptr<HostLuaTable> m_parent;    // set by the indexer and the readers
-  std::shared_ptr<HostLuaTable> m_linkStandIn;  // LinkTarget of a table not owned by a shared_ptr
-  UpdateResult m_pParseUpdate;
-  std::thread m_pThread;
+  std::weak_ptr<HostLuaTable> m_parent;  // set by the indexer and the readers
+
+  // The parts few tables use, made on first use so that the common table stays small.
+  struct Extras {
+    WriteCountUpdater m_updater;   // set through SetUpdater
+    UpdateResult m_pParseUpdate;
+    std::thread m_pThread;
+    Ptr m_linkStandIn;             // LinkTarget of a table not owned by a shared_ptr
+  };
+  Extras& Extra();
+  std::unique_ptr<Extras> m_extras;
 };
 
 }  // namespace Common::Utils

@@ -121,19 +121,24 @@ class Cleaner {
  public:
   Cleaner(const unsigned char* s, std::size_t n, char* out) : s_(s), n_(n), w_(out), comments_(s, n) {}
 
-  // Cleans from i to the end, a byte at a time.
+  // Cleans from i to the end, a byte at a time. The output cursor lives in a local while bytes are
+  // stored, since a store through a char pointer could otherwise change it.
   void Scalar(std::size_t i) {
+    char* w = w_;
     while (i < n_) {
       unsigned char c = s_[i];
       unsigned char cls = kClasses[c];
       if (cls <= kSpace) {  // the common case, without a branch on which of the two
-        *w_ = static_cast<char>(c);
-        w_ += cls == kKeep;
+        *w = static_cast<char>(c);
+        w += cls == kKeep;
         ++i;
       } else {
+        w_ = w;
         i = Special(i);
+        w = w_;
       }
     }
+    w_ = w;
   }
 
   // Handles a dash or a possible multi-byte white-space lead at i; returns the next position.
@@ -191,8 +196,10 @@ __attribute__((target("ssse3,popcnt"))) void Cleaner::Blocks(std::size_t& i) {
   const __m128i e1 = _mm_set1_epi8(static_cast<char>(0xE1));
   const __m128i e2 = _mm_set1_epi8(static_cast<char>(0xE2));
   const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3));
-  while (i + 16 <= n_) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + i));
+  char* w = w_;
+  std::size_t at = i;
+  while (at + 16 <= n_) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + at));
     __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, c2)),
                                    _mm_or_si128(_mm_cmpeq_epi8(v, e1), _mm_or_si128(_mm_cmpeq_epi8(v, e2),
                                                                                     _mm_cmpeq_epi8(v, e3))));
@@ -205,30 +212,34 @@ __attribute__((target("ssse3,popcnt"))) void Cleaner::Blocks(std::size_t& i) {
       // slow way, which may jump past a comment.
       unsigned first = static_cast<unsigned>(__builtin_ctz(special_bits));
       for (unsigned k = 0; k < first; ++k) {
-        *w_ = static_cast<char>(s_[i + k]);
-        w_ += ((drop >> k) & 1u) ^ 1u;
+        *w = static_cast<char>(s_[at + k]);
+        w += ((drop >> k) & 1u) ^ 1u;
       }
-      i = Special(i + first);
+      w_ = w;
+      at = Special(at + first);
+      w = w_;
       continue;
     }
     if (drop == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(w_), v);
-      w_ += 16;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+      w += 16;
     } else {
-      // Output never runs ahead of input, so both 8-byte stores stay within the first i + 16 bytes.
+      // Output never runs ahead of input, so both 8-byte stores stay within the first at + 16 bytes.
       unsigned keep = ~drop & 0xFFFFu;
       unsigned low = keep & 0xFFu;
       unsigned high = keep >> 8;
       __m128i shuffle = _mm_set_epi64x(static_cast<long long>(kCompactShuffles[high] + 0x0808080808080808ull),
                                        static_cast<long long>(kCompactShuffles[low]));
       __m128i packed = _mm_shuffle_epi8(v, shuffle);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(w_), packed);
-      w_ += __builtin_popcount(low);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(w_), _mm_srli_si128(packed, 8));
-      w_ += __builtin_popcount(high);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(w), packed);
+      w += __builtin_popcount(low);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_srli_si128(packed, 8));
+      w += __builtin_popcount(high);
     }
-    i += 16;
+    at += 16;
   }
+  w_ = w;
+  i = at;
 }
 
 bool HasBlockInstructions() {

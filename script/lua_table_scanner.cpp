@@ -1,98 +1,16 @@
 // The single-pass Lua-table scanner, with an explicit stack of open tables instead of recursion.
 #include "script/lua_table_scanner.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "script/lua_table_syntax_index.h"
 
 namespace Common::Utils::luatable {
 
 namespace {
 
 constexpr std::size_t kReportEvery = 64 * 1024;
-
-// The characters that end a run of plain text: "=", ",", "{" and "}". Quote characters are counted on
-// the way, for the comma that asks whether it stands inside a string.
-enum Syntax : unsigned char { kPlain, kEquals, kComma, kOpen, kClose };
-
-constexpr std::array<unsigned char, 256> MakeSyntax() {
-  std::array<unsigned char, 256> table{};
-  table['='] = kEquals;
-  table[','] = kComma;
-  table['{'] = kOpen;
-  table['}'] = kClose;
-  return table;
-}
-constexpr std::array<unsigned char, 256> kSyntax = MakeSyntax();
-
-// The quote characters (' and ") of the current segment, as far as it has been scanned.
-struct Quotes {
-  bool any = false;
-  bool odd = false;
-  std::size_t first = 0;
-  std::size_t last = 0;
-
-  void Clear() {
-    any = false;
-    odd = false;
-  }
-  void One(std::size_t at) {
-    if (!any) first = at;
-    any = true;
-    odd = !odd;
-    last = at;
-  }
-  // Quotes at base + the set bits of a 16-bit mask.
-  void Bits(std::size_t base, unsigned bits) {
-    if (bits == 0) return;
-    if (!any) first = base + static_cast<std::size_t>(__builtin_ctz(bits));
-    any = true;
-    last = base + 31 - static_cast<std::size_t>(__builtin_clz(bits));
-    bits ^= bits >> 8;
-    bits ^= bits >> 4;
-    bits ^= bits >> 2;
-    bits ^= bits >> 1;
-    odd ^= (bits & 1u) != 0;
-  }
-};
-
-// Position of the first syntax character at or after i, or n; the quotes on the way are added to q.
-// Every byte is looked at once: 16 at a time where the processor has SSE2.
-std::size_t ScanToSyntax(const char* s, std::size_t i, std::size_t n, Quotes& q) {
-#if defined(__SSE2__)
-  const __m128i equals = _mm_set1_epi8('=');
-  const __m128i comma = _mm_set1_epi8(',');
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
-  const __m128i dquote = _mm_set1_epi8('"');
-  const __m128i squote = _mm_set1_epi8('\'');
-  while (i + 16 <= n) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i syntax = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, equals), _mm_cmpeq_epi8(v, comma)),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
-    auto syntax_bits = static_cast<unsigned>(_mm_movemask_epi8(syntax));
-    auto quote_bits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, dquote), _mm_cmpeq_epi8(v, squote))));
-    if (syntax_bits != 0) {
-      unsigned at = static_cast<unsigned>(__builtin_ctz(syntax_bits));
-      q.Bits(i, quote_bits & ((1u << at) - 1u));
-      return i + at;
-    }
-    q.Bits(i, quote_bits);
-    i += 16;
-  }
-#endif
-  for (; i < n; ++i) {
-    char c = s[i];
-    if (kSyntax[static_cast<unsigned char>(c)] != kPlain) return i;
-    if (c == '"' || c == '\'') q.One(i);
-  }
-  return n;
-}
 
 // One table being read: the root, or a child whose "{" has been seen and whose "}" has not.
 struct Frame {
@@ -134,7 +52,9 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   auto report = [&](std::size_t consumed) {
     auto count = static_cast<std::int64_t>(consumed);
     root.m_fCurrentPares.store(count, std::memory_order_relaxed);
-    if (root.m_pParseUpdate && root.m_pParseUpdate(static_cast<float>(count))) root.m_pParseUpdate = nullptr;
+    if (root.m_extras && root.m_extras->m_pParseUpdate && root.m_extras->m_pParseUpdate(static_cast<float>(count))) {
+      root.m_extras->m_pParseUpdate = nullptr;
+    }
     if (on_count) on_count(count);
   };
 
@@ -180,23 +100,24 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     child.StartSegment(i + 1);
   };
 
+  SyntaxIndex index(s, n);
   std::size_t next_report = kReportEvery;
   std::size_t i = 0;
   for (;;) {
     Frame* f = &frames[depth];
-    i = ScanToSyntax(s, i, n, f->quotes);
+    i = index.Next(i, f->quotes);
     if (i >= n) break;
     if (i >= next_report) {
       report(i);
       next_report = i + kReportEvery;
     }
-    switch (kSyntax[static_cast<unsigned char>(s[i])]) {
-      case kEquals:
+    switch (s[i]) {  // one of = , { } (SyntaxIndex finds nothing else)
+      case '=':
         f->key = TrimKey(text.substr(f->segment, i - f->segment));
         f->has_key = true;
         f->StartSegment(i + 1);
         break;
-      case kComma: {
+      case ',': {
         if (f->quotes.odd) break;  // the comma is inside a string
         std::string_view value = !f->quotes.any
                                      ? text.substr(f->segment, i - f->segment)
@@ -209,14 +130,14 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
         f->StartSegment(i + 1);
         break;
       }
-      case kOpen:
+      case '{':
         if (i > f->segment && s[f->segment] == '"') {  // a brace inside a double-quoted value
           ++f->open_braces;
           break;
         }
         open(i);
         break;
-      case kClose:
+      case '}':
         if (depth == 0) break;  // the root has no closing brace: plain text
         if (f->open_braces > 0) {
           --f->open_braces;

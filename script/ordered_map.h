@@ -15,7 +15,8 @@ namespace Common::Utils {
 // Keeps its entries in the order they were added. Lookups scan small maps directly and use an
 // open-addressing index (built once the map outgrows kLinearLimit) for larger ones, so they stay O(1)
 // whatever the size. Removal keeps the order of the remaining entries and costs O(size).
-template <typename V>
+// first_capacity is what the first entry reserves (1: the standard growth).
+template <typename V, std::size_t first_capacity = 1>
 class OrderedMap {
  public:
   struct Entry {
@@ -146,7 +147,7 @@ class OrderedMap {
 
   // Adds an entry with a default value at the end and returns that value.
   V& Append(std::string_view key, std::size_t hash) {
-    if (entries_.capacity() == 0) entries_.reserve(4);  // spares small tables two regrowths
+    if (entries_.capacity() == 0) entries_.reserve(first_capacity);
     Entry& entry = entries_.emplace_back();
     entry.key.assign(key.data(), key.size());
     if (!index_) {
