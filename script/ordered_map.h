@@ -20,6 +20,8 @@ template <typename V, std::size_t first_capacity = 1>
 class OrderedMap {
  public:
   struct Entry {
+    Entry() = default;
+    explicit Entry(std::string_view k) : key(k) {}
     std::string key;
     V value;
   };
@@ -125,11 +127,16 @@ class OrderedMap {
 
   static std::size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
+  // Key equality with the cheap tests first: most keys of a small table differ in length or first byte.
+  static bool SameKey(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::string_view(a) == b));
+  }
+
   // Index of key, or kNone. When hash_out is given and the index is in use, it receives the key's hash.
   std::size_t IndexOf(std::string_view key, std::size_t* hash_out = nullptr) const {
     if (!index_) {
       for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].key == key) return i;
+        if (SameKey(entries_[i].key, key)) return i;
       }
       return kNone;
     }
@@ -148,8 +155,7 @@ class OrderedMap {
   // Adds an entry with a default value at the end and returns that value.
   V& Append(std::string_view key, std::size_t hash) {
     if (entries_.capacity() == 0) entries_.reserve(first_capacity);
-    Entry& entry = entries_.emplace_back();
-    entry.key.assign(key.data(), key.size());
+    Entry& entry = entries_.emplace_back(key);
     if (!index_) {
       if (entries_.size() > kLinearLimit) BuildIndex();
       return entry.value;
