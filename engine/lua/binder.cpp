@@ -247,6 +247,7 @@ void InstallRecord(lua_State* L, const RecordInfo& record) {
     CallScope call(&CoreOf(L), 8);
     luaL_loadbufferx(L, kRecordScript, std::char_traits<char>::length(kRecordScript), "=record", "t");
     lua_pushvalue(L, type);
+    call.Pushed(2);
     lua_pushstring(L, record.name.c_str());
     lua_createtable(L, static_cast<int>(record.fields.size()), 0);
     for (size_t i = 0; i < record.fields.size(); ++i) {
@@ -254,13 +255,15 @@ void InstallRecord(lua_State* L, const RecordInfo& record) {
       lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
     }
     record.pushDefault(L);
+    call.Pushed(3);
     call.Call(4, 0);
     if (!record.script.empty()) {
       const std::string chunk = "=" + record.name;
-      if (luaL_loadbufferx(L, record.script.data(), record.script.size(), chunk.c_str(), "t") != LUA_OK) {
-        throw ErrorFromTop(L);
-      }
+      const int status = luaL_loadbufferx(L, record.script.data(), record.script.size(), chunk.c_str(), "t");
+      call.Pushed();
+      if (status != LUA_OK) throw ErrorFromTop(L);
       lua_pushvalue(L, type);
+      call.Pushed();
       call.Call(1, 0);
     }
   } catch (...) {

@@ -89,6 +89,7 @@ LuaEnv::LuaEnv(Options options) : core_(std::make_shared<detail::EnvCore>()), op
   *static_cast<detail::EnvCore**>(lua_getextraspace(L)) = core_.get();
   core_->L = L;
   lua_atpanic(L, &Panic);
+  lua_pushcfunction(L, &detail::MessageHandler);  // stays at index 1 (see CallScope)
   luaL_openlibs(L);
   if (!options.systemPaths) {
     lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
@@ -165,9 +166,9 @@ void LuaEnv::RegisterScriptModule(const std::string& name, std::string_view sour
 
 LuaValues LuaEnv::DoString(std::string_view code, const std::string& chunkName) {
   detail::CallScope call(core_.get(), 1);
-  if (luaL_loadbufferx(call.L(), code.data(), code.size(), chunkName.c_str(), "t") != LUA_OK) {
-    throw LuaError(lua_tostring(call.L(), -1));
-  }
+  const int status = luaL_loadbufferx(call.L(), code.data(), code.size(), chunkName.c_str(), "t");
+  call.Pushed();  // the chunk or the compile error
+  if (status != LUA_OK) throw LuaError(lua_tostring(call.L(), -1));
   call.Call(0, LUA_MULTRET);
   return detail::ReadResult<LuaValues>(call);
 }
@@ -188,6 +189,7 @@ void LuaEnv::Tick() {
     detail::CallScope call(core_.get(), 2);
     lua_pushcfunction(call.L(), &GcStep);
     lua_pushinteger(call.L(), options_.gcStepKb);
+    call.Pushed(2);
     call.Call(1, 0);
   } catch (const LuaError& e) {
     Log::Write(LogKind::Exception, "Lua collector: " + e.message(), e.traceback());

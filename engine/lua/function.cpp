@@ -35,7 +35,8 @@ LuaValues LuaFunction::Invoke(const LuaValues& args) const {
   if (!ref_) detail::ThrowEmptyFunction();
   detail::CallScope call(ref_.core(), static_cast<int>(args.size()));
   lua_rawgeti(call.L(), LUA_REGISTRYINDEX, ref_.registryIndex());
-  for (const LuaValue& arg : args) arg.Push(call.L());
+  call.Pushed();
+  for (const LuaValue& arg : args) detail::PushArg(call, arg);
   call.Call(static_cast<int>(args.size()), LUA_MULTRET);
   return detail::ReadResult<LuaValues>(call);
 }

@@ -32,6 +32,13 @@ struct ResultCount<LuaValues> {
   static constexpr int value = LUA_MULTRET;
 };
 
+// Pushes one argument of a call and counts it.
+template <typename T>
+void PushArg(CallScope& call, const T& value) {
+  Stack<StackType<T>>::Push(call.L(), value);
+  call.Pushed();
+}
+
 template <typename R>
 R ReadResult(CallScope& call) {
   static_assert(!std::is_same_v<R, std::string_view>, "a string_view result would outlive its Lua string");
@@ -41,11 +48,11 @@ R ReadResult(CallScope& call) {
     LuaValues values;
     const int count = call.resultCount();
     values.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) values.push_back(LuaValue::FromStack(call.L(), call.firstResult() + i));
+    for (int i = 0; i < count; ++i) values.push_back(LuaValue::FromStack(call.L(), call.result(i)));
     return values;
   } else {
     try {
-      return Stack<StackType<R>>::Get(call.L(), call.firstResult());
+      return Stack<StackType<R>>::Get(call.L(), call.result(0));
     } catch (const ConversionError& e) {
       ThrowBadResult(e);
     }
@@ -72,7 +79,8 @@ class LuaFunction {
     if (!ref_) detail::ThrowEmptyFunction();
     detail::CallScope call(ref_.core(), static_cast<int>(sizeof...(Args)));
     lua_rawgeti(call.L(), LUA_REGISTRYINDEX, ref_.registryIndex());
-    (Stack<StackType<Args>>::Push(call.L(), args), ...);
+    call.Pushed();
+    (detail::PushArg(call, args), ...);
     call.Call(static_cast<int>(sizeof...(Args)), detail::ResultCount<R>::value);
     return detail::ReadResult<R>(call);
   }

@@ -27,6 +27,13 @@ void ThrowMismatch(lua_State* L, int idx, std::string_view expected) {
   throw ConversionError(std::string(expected) + " expected, got " + TypeNameAt(L, idx));
 }
 
+void ThrowNotInteger(lua_State* L, int idx) {
+  if (lua_type(L, idx) == LUA_TNUMBER) throw ConversionError("number has no integer representation");
+  ThrowMismatch(L, idx, "number");
+}
+
+void ThrowOutOfRange() { throw ConversionError("integer out of range"); }
+
 std::string ClassNameOf(const Registry& registry, std::type_index type) {
   if (const ClassInfo* info = registry.Find(type)) return info->fullName;
   int status = 0;

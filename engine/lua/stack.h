@@ -1,7 +1,7 @@
 // Stack<T>: how one C++ type crosses into and out of Lua. Primitives, text, optionals and containers.
 //
 // Every supported type has a specialization with
-//   static void Push(lua_State*, const T&);       pushes one value
+//   static void Push(lua_State*, const T&);       pushes one value, or throws leaving the stack as it was
 //   static T Get(lua_State*, int index);          reads the value at index; throws ConversionError
 //   static std::string Name(const Registry&);     the type as the script surface documents it
 // Other headers add records (record.h), host objects (host_object.h), functions (function.h), tables
@@ -44,6 +44,10 @@ namespace detail {
 // Lua's name for the type of the value at idx; for a host object its class name, "no value" for none.
 std::string TypeNameAt(lua_State* L, int idx);
 [[noreturn]] void ThrowMismatch(lua_State* L, int idx, std::string_view expected);
+// The integer conversion's failures: a number with a fraction (or not a number at all), or one
+// outside the C++ type's range. Out of line, to keep the converters small.
+[[noreturn]] void ThrowNotInteger(lua_State* L, int idx);
+[[noreturn]] void ThrowOutOfRange();
 // The registered script name of a host class, or its C++ name when it is not registered.
 std::string ClassNameOf(const Registry& registry, std::type_index type);
 }  // namespace detail
@@ -79,14 +83,12 @@ struct Stack<T> {
   static T Get(lua_State* L, int idx) {
     int ok = 0;
     const lua_Integer value = lua_tointegerx(L, idx, &ok);
-    if (!ok) {
-      if (lua_type(L, idx) == LUA_TNUMBER) throw ConversionError("number has no integer representation");
-      detail::ThrowMismatch(L, idx, "number");
-    }
+    if (!ok) [[unlikely]] detail::ThrowNotInteger(L, idx);
     if constexpr (sizeof(T) < sizeof(lua_Integer) || std::is_unsigned_v<T>) {
       if (value < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
-          (sizeof(T) < sizeof(lua_Integer) && value > static_cast<lua_Integer>(std::numeric_limits<T>::max()))) {
-        throw ConversionError("integer out of range");
+          (sizeof(T) < sizeof(lua_Integer) && value > static_cast<lua_Integer>(std::numeric_limits<T>::max())))
+          [[unlikely]] {
+        detail::ThrowOutOfRange();
       }
     }
     return static_cast<T>(value);
@@ -101,7 +103,7 @@ struct Stack<T> {
   static T Get(lua_State* L, int idx) {
     int ok = 0;
     const lua_Number value = lua_tonumberx(L, idx, &ok);
-    if (!ok) detail::ThrowMismatch(L, idx, "number");
+    if (!ok) [[unlikely]] detail::ThrowMismatch(L, idx, "number");
     return static_cast<T>(value);
   }
   static std::string Name(const Registry&) { return "number"; }
@@ -185,9 +187,14 @@ struct Stack<std::vector<T>> {
   static void Push(lua_State* L, const std::vector<T>& values) {
     lua_createtable(L, static_cast<int>(values.size()), 0);
     lua_Integer i = 1;
-    for (const T& value : values) {
-      Stack<T>::Push(L, value);
-      lua_rawseti(L, -2, i++);
+    try {
+      for (const T& value : values) {
+        Stack<T>::Push(L, value);
+        lua_rawseti(L, -2, i++);
+      }
+    } catch (...) {
+      lua_pop(L, 1);  // a push either completes or leaves the stack as it was
+      throw;
     }
   }
   static std::vector<T> Get(lua_State* L, int idx) {
@@ -218,10 +225,16 @@ struct MapStack {
   using Value = typename Map::mapped_type;
   static void Push(lua_State* L, const Map& map) {
     lua_createtable(L, 0, static_cast<int>(map.size()));
-    for (const auto& [key, value] : map) {
-      Stack<Key>::Push(L, key);
-      Stack<Value>::Push(L, value);
-      lua_rawset(L, -3);
+    const int table = lua_gettop(L);
+    try {
+      for (const auto& [key, value] : map) {
+        Stack<Key>::Push(L, key);
+        Stack<Value>::Push(L, value);
+        lua_rawset(L, table);
+      }
+    } catch (...) {
+      lua_settop(L, table - 1);
+      throw;
     }
   }
   static Map Get(lua_State* L, int idx) {

@@ -45,11 +45,12 @@ class LuaTableRef {
   T Get(std::string_view key) const {
     detail::CallScope call(ref_.core(), 3);
     lua_pushcfunction(call.L(), &detail::IndexHelper);
-    ref_.Push(call.L());
-    lua_pushlstring(call.L(), key.data(), key.size());
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, key);
     call.Call(2, 1);
     try {
-      return Stack<StackType<T>>::Get(call.L(), call.firstResult());
+      return Stack<StackType<T>>::Get(call.L(), call.result(0));
     } catch (const ConversionError& e) {
       detail::ThrowBadField(key, e);
     }
@@ -59,11 +60,12 @@ class LuaTableRef {
     const std::string key = std::to_string(index);
     detail::CallScope call(ref_.core(), 3);
     lua_pushcfunction(call.L(), &detail::IndexHelper);
-    ref_.Push(call.L());
-    lua_pushinteger(call.L(), index);
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, index);
     call.Call(2, 1);
     try {
-      return Stack<StackType<T>>::Get(call.L(), call.firstResult());
+      return Stack<StackType<T>>::Get(call.L(), call.result(0));
     } catch (const ConversionError& e) {
       detail::ThrowBadField(key, e);
     }
@@ -72,18 +74,20 @@ class LuaTableRef {
   void Set(std::string_view key, const T& value) const {
     detail::CallScope call(ref_.core(), 4);
     lua_pushcfunction(call.L(), &detail::NewIndexHelper);
-    ref_.Push(call.L());
-    lua_pushlstring(call.L(), key.data(), key.size());
-    Stack<StackType<T>>::Push(call.L(), value);
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, key);
+    detail::PushArg(call, value);
     call.Call(3, 0);
   }
   template <typename T>
   void Set(lua_Integer index, const T& value) const {
     detail::CallScope call(ref_.core(), 4);
     lua_pushcfunction(call.L(), &detail::NewIndexHelper);
-    ref_.Push(call.L());
-    lua_pushinteger(call.L(), index);
-    Stack<StackType<T>>::Push(call.L(), value);
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, index);
+    detail::PushArg(call, value);
     call.Call(3, 0);
   }
 
@@ -96,9 +100,10 @@ class LuaTableRef {
   R CallMethod(std::string_view name, const Args&... args) const {
     detail::CallScope call(ref_.core(), static_cast<int>(sizeof...(Args)) + 3);
     lua_pushcfunction(call.L(), &detail::MethodHelper);
-    ref_.Push(call.L());
-    lua_pushlstring(call.L(), name.data(), name.size());
-    (Stack<StackType<Args>>::Push(call.L(), args), ...);
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, name);
+    (detail::PushArg(call, args), ...);
     call.Call(static_cast<int>(sizeof...(Args)) + 2, detail::ResultCount<R>::value);
     return detail::ReadResult<R>(call);
   }

@@ -88,6 +88,14 @@ T LuaValue::As() const {
   }
 }
 
+// A reference to any value (nil gives an empty reference).
+template <>
+struct Stack<LuaRef> {
+  static void Push(lua_State* L, const LuaRef& ref) { ref.Push(L); }
+  static LuaRef Get(lua_State* L, int idx) { return LuaRef::FromStack(L, idx); }
+  static std::string Name(const Registry&) { return "any"; }
+};
+
 // Any value, nil included.
 template <>
 struct Stack<LuaValue> {

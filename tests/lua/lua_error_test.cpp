@@ -14,6 +14,7 @@ using luatest::Tracked;
 class Errors : public LuaTest {};
 
 TEST_F(Errors, ScriptErrorsArriveWithMessageAndTraceback) {
+  const int top = lua_gettop(env_.state());
   try {
     env_.DoString("local function inner() error('boom') end\nfunction outer() inner() end\nouter()", "@game/main.lua");
     FAIL() << "no error";
@@ -31,7 +32,7 @@ TEST_F(Errors, ScriptErrorsArriveWithMessageAndTraceback) {
   }
   EXPECT_EQ(ErrorOf("error(setmetatable({}, {__tostring = function() return 'custom' end}))"), "custom");
   EXPECT_EQ(ErrorOf("error({})"), "(error object is a table value)");
-  EXPECT_EQ(lua_gettop(env_.state()), 0);  // the stack is as it was
+  EXPECT_EQ(lua_gettop(env_.state()), top);  // the stack is as it was
 }
 
 TEST_F(Errors, AHostExceptionBecomesALuaErrorAfterItsDestructorsRan) {

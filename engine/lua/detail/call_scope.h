@@ -14,23 +14,38 @@ LuaError ErrorFromTop(lua_State* L);
 // "empty Lua reference" without a core, "the Lua environment is disposed" with a closed one.
 [[noreturn]] void ThrowDisposed(const EnvCore* core);
 
-// Usage: CallScope call(core, nargs); push function and nargs arguments; call.Call(nargs, nresults);
-// read the results from call.firstResult(); the destructor drops everything the scope pushed.
+// Usage:
+//   CallScope call(core, nargs);
+//   call.Push<F>(function); call.Push<A>(arg)...;   (or push and call.Pushed() for each value)
+//   call.Call(nargs, nresults);
+//   read results at call.result(i), i from 0;
+// The destructor pops what the scope pushed, whatever happened in between.
+//
+// The message handler normally sits at index 1 of the main thread (LuaEnv puts it there and the
+// stack stays balanced above it); wherever index 1 of the running frame holds something else, the
+// scope pushes the handler itself.
 class CallScope {
  public:
+  // Lua keeps LUA_MINSTACK free slots for every C frame and for the base of the main thread, and the
+  // bridge leaves the stack balanced, so small calls need no stack check.
+  static constexpr int kUncheckedSlots = LUA_MINSTACK / 2 - 4;
+
   CallScope(EnvCore* core, int slots) : core_(core) {
     if (core == nullptr || core->L == nullptr || core->closePending) ThrowDisposed(core);
     L_ = core->L;
-    if (!lua_checkstack(L_, slots + 4)) throw LuaError("Lua stack overflow");
-    base_ = lua_gettop(L_) + 1;
-    lua_pushcfunction(L_, &MessageHandler);
-    if (core->depth++ == 0) {
+    if (slots > kUncheckedSlots && !lua_checkstack(L_, slots + 4)) throw LuaError("Lua stack overflow");
+    if (lua_tocfunction(L_, 1) != &MessageHandler) {
+      lua_pushcfunction(L_, &MessageHandler);
+      handler_ = 1;
+      pushed_ = 1;
+    }
+    if (core->depth++ == 0 && !core->nestedTraceback.empty()) [[unlikely]] {
       core->nestedMessage.clear();
       core->nestedTraceback.clear();
     }
   }
   ~CallScope() {
-    lua_settop(L_, base_ - 1);
+    if (pushed_ > 0) lua_pop(L_, pushed_);
     if (--core_->depth == 0 && core_->closePending) {
       auto keep = std::move(core_->keepAlive);
       core_->Close();
@@ -40,18 +55,33 @@ class CallScope {
   CallScope& operator=(const CallScope&) = delete;
 
   lua_State* L() const { return L_; }
-  int firstResult() const { return base_ + 1; }
-  // Results found after Call with nresults == LUA_MULTRET.
-  int resultCount() const { return lua_gettop(L_) - base_; }
+  // Counts values the caller pushed for the call (the function and its arguments).
+  void Pushed(int count = 1) { pushed_ += count; }
 
+  // Calls the function below the nargs arguments on top; throws LuaError when it fails.
   void Call(int nargs, int nresults) {
-    if (lua_pcall(L_, nargs, nresults, base_) != LUA_OK) throw ErrorFromTop(L_);
+    const int errfunc = handler_ ? -(nargs + 2) : 1;
+    int before = 0;
+    if (nresults == LUA_MULTRET) before = lua_gettop(L_) - nargs - 1;
+    const int status = lua_pcall(L_, nargs, nresults, errfunc);
+    pushed_ -= nargs + 1;
+    if (status != LUA_OK) {
+      pushed_ += 1;
+      throw ErrorFromTop(L_);
+    }
+    results_ = nresults == LUA_MULTRET ? lua_gettop(L_) - before : nresults;
+    pushed_ += results_;
   }
+  int resultCount() const { return results_; }
+  // Stack index of result i (0-based) after Call.
+  int result(int i) const { return i - results_; }
 
  private:
   EnvCore* core_;
   lua_State* L_;
-  int base_;
+  int handler_ = 0;
+  int pushed_ = 0;
+  int results_ = 0;
 };
 
 }  // namespace engine::lua::detail
