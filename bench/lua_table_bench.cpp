@@ -100,7 +100,8 @@ void LoadWithLua(benchmark::State& state, int megabytes) {
   const std::string& chunk = Records(megabytes).lua_chunk;
   lua_State* lua = luaL_newstate();
   for (auto _ : state) {
-    if (luaL_loadbuffer(lua, chunk.data(), chunk.size(), "records") != LUA_OK || lua_pcall(lua, 0, 1, 0) != LUA_OK) {
+    if (luaL_loadbuffer(lua, chunk.data(), chunk.size(), "records") != LUA_OK ||
+        lua_pcall(lua, 0, 1, 0) != LUA_OK) {
       state.SkipWithError(lua_tostring(lua, -1));
       break;
     }

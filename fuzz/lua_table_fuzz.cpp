@@ -47,7 +47,8 @@ TreeFacts Inspect(const HostLuaTable& root) {
     std::int64_t below = 0;
     for (const auto& entry : table->Value()) {
       ++below;
-      facts.writable = facts.writable && SurvivesWriting(entry.key) && entry.value && SurvivesWriting(*entry.value);
+      facts.writable =
+          facts.writable && SurvivesWriting(entry.key) && entry.value && SurvivesWriting(*entry.value);
     }
     facts.values += below;
     for (const auto& entry : table->Table()) {

@@ -28,11 +28,13 @@ class Writer;
 // strings) and, for the "Ex" readers, the cut to what lies strictly between the first "{" and the last
 // "}": entries are read left to right; only ",", "=" and "{" are syntax.
 //  - key: the text before a "=", with leading '[' and '"' and trailing ']' and '"' stripped;
-//  - plain value: the text up to a "," at which the count of quote characters (' and ") since the key
-//    is even; its text is what lies between the first and the last quote, or all of it when unquoted.
+//  - plain value: the text up to the first "," at which the number of quote characters (' and ") since
+//    the key (or the segment start) is even; its text is what lies between the first and the last
+//    quote, or all of it when unquoted.
 //    An entry is stored only when a comma ends it; without a key it goes under the empty key;
-//  - child table: a "{" not in a value that begins with '"'; it reaches to the matching "}" (braces
-//    counted, quotes not considered; to the end of the text when unmatched), and a "," right after
+//  - child table: a "{" not in a value that begins with '"' (such a "{" is text, but still counts
+//    when braces are matched); it reaches to the matching "}" (braces counted, quotes not considered;
+//    to the end of the text when unmatched), and a "," right after
 //    the "}" belongs to it. A child without a key, or whose key is empty, gets "1", "2", ... from a
 //    counter of its table that only such children advance;
 //  - the first of duplicate keys wins.
@@ -142,7 +144,12 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
   friend class luatable::Scanner;
   friend class luatable::Writer;
 
-  static std::int64_t ToCount(float value) { return static_cast<std::int64_t>(value); }
+  // A count from a float setter: truncated, NaN as 0, far out-of-range values clamped.
+  static std::int64_t ToCount(float value) {
+    constexpr float kLimit = 4.0e18f;
+    if (!(value == value)) return 0;
+    return static_cast<std::int64_t>(value < -kLimit ? -kLimit : value > kLimit ? kLimit : value);
+  }
   // What a child's parent link points at: this table while it lives. Tables owned by a shared_ptr
   // share their own control block; others make a stand-in that dies with them.
   std::weak_ptr<HostLuaTable> LinkTarget();
@@ -161,10 +168,10 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
 
   // The parts few tables use, made on first use so that the common table stays small.
   struct Extras {
-    WriteCountUpdater m_updater;   // set through SetUpdater
+    WriteCountUpdater m_updater;  // set through SetUpdater
     UpdateResult m_pParseUpdate;
     std::thread m_pThread;
-    Ptr m_linkStandIn;             // LinkTarget of a table not owned by a shared_ptr
+    Ptr m_linkStandIn;  // LinkTarget of a table not owned by a shared_ptr
   };
   Extras& Extra();
   std::unique_ptr<Extras> m_extras;

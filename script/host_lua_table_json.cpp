@@ -115,17 +115,21 @@ HostLuaTable::Ptr FromJson(std::string_view json, std::string* error) {
     if (!value.IsObject()) return fail(k, "", "a table must be an object");
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
       std::string_view name = TextOf(member->name);
-      if (name != "values" && name != "tables") return fail(k, "", "unknown member \"" + std::string(name) + "\"");
+      if (name != "values" && name != "tables")
+        return fail(k, "", "unknown member \"" + std::string(name) + "\"");
     }
     auto values = value.FindMember("values");
     auto tables = value.FindMember("tables");
-    if (values == value.MemberEnd() || !values->value.IsArray()) return fail(k, ".values", "an array is needed");
-    if (tables == value.MemberEnd() || !tables->value.IsArray()) return fail(k, ".tables", "an array is needed");
+    if (values == value.MemberEnd() || !values->value.IsArray())
+      return fail(k, ".values", "an array is needed");
+    if (tables == value.MemberEnd() || !tables->value.IsArray())
+      return fail(k, ".tables", "an array is needed");
     const auto& value_pairs = values->value.GetArray();
     for (rapidjson::SizeType i = 0; i < value_pairs.Size(); ++i) {
       const rapidjson::Value& pair = value_pairs[i];
       std::string where = ".values[" + std::to_string(i) + "]";
-      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() || !(pair[1].IsString() || pair[1].IsNull())) {
+      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() ||
+          !(pair[1].IsString() || pair[1].IsNull())) {
         return fail(k, where, "a value pair must be [text, text or null]");
       }
       std::optional<std::string> text;

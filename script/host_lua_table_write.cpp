@@ -19,11 +19,13 @@ std::shared_ptr<WriteResult> HostLuaTable::WriteToFileAsync(const std::string& p
   return WriteAsync(path, std::nullopt);
 }
 
-std::shared_ptr<WriteResult> HostLuaTable::WriteToFileExAsync(const std::string& path, std::string_view tab_name) {
+std::shared_ptr<WriteResult> HostLuaTable::WriteToFileExAsync(const std::string& path,
+                                                              std::string_view tab_name) {
   return WriteAsync(path, std::string(tab_name));
 }
 
-std::shared_ptr<WriteResult> HostLuaTable::WriteAsync(const std::string& path, std::optional<std::string> tab_name) {
+std::shared_ptr<WriteResult> HostLuaTable::WriteAsync(const std::string& path,
+                                                      std::optional<std::string> tab_name) {
   auto result = std::make_shared<WriteResult>(TotalWrite());
   Ptr self = weak_from_this().lock();
   if (!self) {
@@ -33,9 +35,8 @@ std::shared_ptr<WriteResult> HostLuaTable::WriteAsync(const std::string& path, s
     return result;
   }
   SetThread(std::thread([self, result, path, tab_name = std::move(tab_name)] {
-    bool written = luatable::Writer::WriteFile(*self, path, tab_name, [&result](std::int64_t count) {
-      result->Update(static_cast<float>(count));
-    });
+    bool written = luatable::Writer::WriteFile(
+        *self, path, tab_name, [&result](std::int64_t count) { result->Update(static_cast<float>(count)); });
     result->Finish(written);
   }));
   return result;

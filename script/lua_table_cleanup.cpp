@@ -200,11 +200,12 @@ __attribute__((target("ssse3,popcnt"))) void Cleaner::Blocks(std::size_t& i) {
   std::size_t at = i;
   while (at + 16 <= n_) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + at));
-    __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, c2)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, e1), _mm_or_si128(_mm_cmpeq_epi8(v, e2),
-                                                                                    _mm_cmpeq_epi8(v, e3))));
+    __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, c2)),
+        _mm_or_si128(_mm_cmpeq_epi8(v, e1), _mm_or_si128(_mm_cmpeq_epi8(v, e2), _mm_cmpeq_epi8(v, e3))));
     __m128i from_tab = _mm_sub_epi8(v, tab);  // \t \n \v \f \r are tab + 0..4
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(_mm_min_epu8(from_tab, four), from_tab));
+    __m128i white =
+        _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(_mm_min_epu8(from_tab, four), from_tab));
     unsigned special_bits = static_cast<unsigned>(_mm_movemask_epi8(special));
     unsigned drop = static_cast<unsigned>(_mm_movemask_epi8(white));
     if (special_bits != 0) {

@@ -15,16 +15,16 @@ constexpr std::size_t kReportEvery = 64 * 1024;
 // One table being read: the root, or a child whose "{" has been seen and whose "}" has not.
 struct Frame {
   HostLuaTable* table = nullptr;
-  HostLuaTable::Ptr owned;        // children: the table, stored in the parent when it closes
-  std::string key_in_parent;      // children: the key it is stored under
-  std::size_t begin = 0;          // first character inside the braces
-  std::size_t segment = 0;        // start of the current segment
-  std::string_view key;           // the current key, valid when has_key
+  HostLuaTable::Ptr owned;    // children: the table, stored in the parent when it closes
+  std::string key_in_parent;  // children: the key it is stored under
+  std::size_t begin = 0;      // first character inside the braces
+  std::size_t segment = 0;    // start of the current segment
+  std::string_view key;       // the current key, valid when has_key
   bool has_key = false;
-  Quotes quotes;                  // of the current segment
-  std::int64_t open_braces = 0;   // "{" read as text (in a quoted value) and not yet balanced
-  std::int64_t keyless = 0;       // children numbered so far
-  std::int64_t write_total = 0;   // values stored in this table and in its closed children
+  Quotes quotes;                 // of the current segment
+  std::int64_t open_braces = 0;  // "{" read as text (in a quoted value) and not yet balanced
+  std::int64_t keyless = 0;      // children numbered so far
+  std::int64_t write_total = 0;  // values stored in this table and in its closed children
 
   void StartSegment(std::size_t at) {
     segment = at;
@@ -52,7 +52,8 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   auto report = [&](std::size_t consumed) {
     auto count = static_cast<std::int64_t>(consumed);
     root.m_fCurrentPares.store(count, std::memory_order_relaxed);
-    if (root.m_extras && root.m_extras->m_pParseUpdate && root.m_extras->m_pParseUpdate(static_cast<float>(count))) {
+    if (root.m_extras && root.m_extras->m_pParseUpdate &&
+        root.m_extras->m_pParseUpdate(static_cast<float>(count))) {
       root.m_extras->m_pParseUpdate = nullptr;
     }
     if (on_count) on_count(count);
@@ -72,8 +73,8 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     table.m_fTotalParse.store(length, std::memory_order_relaxed);
     table.m_fCurrentPares.store(length, std::memory_order_relaxed);
     table.m_fTotalWrite.store(child.write_total, std::memory_order_relaxed);
-    if (parent.table->m_dictTable.TryEmplace(child.key_in_parent,
-                                              [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
+    if (parent.table->m_dictTable.TryEmplace(
+            child.key_in_parent, [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
       table.LinkTo(parent.table->LinkTarget());
       parent.write_total += child.write_total;
     }
@@ -123,7 +124,8 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
                                      ? text.substr(f->segment, i - f->segment)
                                      : text.substr(f->quotes.first + 1, f->quotes.last - f->quotes.first - 1);
         std::string_view key = f->has_key ? f->key : std::string_view();
-        if (f->table->m_dictValue.TryEmplace(key, [value](std::optional<std::string>& slot) { slot.emplace(value); })) {
+        if (f->table->m_dictValue.TryEmplace(
+                key, [value](std::optional<std::string>& slot) { slot.emplace(value); })) {
           ++f->write_total;
         }
         f->has_key = false;

@@ -72,12 +72,13 @@ class SyntaxIndex {
     if (base + 64 <= n_) {
       for (int part = 0; part < 4; ++part) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + base + 16 * part));
-        __m128i syntax = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
-                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('{')),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('}'))));
-        __m128i quote = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
-        syntax_ |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(syntax))) << (16 * part);
+        __m128i syntax = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('{')), _mm_cmpeq_epi8(v, _mm_set1_epi8('}'))));
+        __m128i quote =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+        syntax_ |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(syntax)))
+                   << (16 * part);
         quote_ |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(quote))) << (16 * part);
       }
       return;

@@ -150,7 +150,8 @@ class Writer::Walk {
     table.m_fCurrentWrite.store(0, std::memory_order_relaxed);
     stack_.push_back(Frame{&table, 0, depth, indent});
     for (const auto& entry : table.m_dictValue) {
-      PutValueLine(out_, indent, entry.key, entry.value ? std::string_view(*entry.value) : std::string_view());
+      PutValueLine(out_, indent, entry.key,
+                   entry.value ? std::string_view(*entry.value) : std::string_view());
       for (Frame& open : stack_) open.table->m_fCurrentWrite.fetch_add(1, std::memory_order_relaxed);
       ++written_;
       if (on_value_) on_value_(written_);

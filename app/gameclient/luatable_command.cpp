@@ -40,8 +40,9 @@ int RunParse(const std::string& file, bool ex) {
   HostLuaTable::Ptr table = ex ? HostLuaTable::ParseFromFileEx(file) : HostLuaTable::ParseFromFile(file);
   if (!table) {
     std::error_code ec;
-    std::cerr << "luatable parse: " << (std::filesystem::is_regular_file(file, ec) ? "cannot read " : "no such file: ")
-              << file << '\n';
+    std::cerr << "luatable parse: "
+              << (std::filesystem::is_regular_file(file, ec) ? "cannot read " : "no such file: ") << file
+              << '\n';
     return 1;
   }
   std::cout << Common::Utils::luatable::ToJson(*table) << '\n';
@@ -85,7 +86,8 @@ void AddLuaTableCommand(CLI::App& app, int* exit_code) {
   CLI::App* parse = command->add_subcommand("parse", "Prints the tree of a Lua-table file as JSON");
   parse->add_flag("--ex", parse_options->ex, "Read the table between the outer braces (return { ... })");
   parse->add_option("FILE", parse_options->file, "The Lua-table file")->required();
-  parse->callback([parse_options, exit_code] { *exit_code = RunParse(parse_options->file, parse_options->ex); });
+  parse->callback(
+      [parse_options, exit_code] { *exit_code = RunParse(parse_options->file, parse_options->ex); });
 
   struct WriteOptions {
     std::string name;

@@ -1,7 +1,10 @@
 // Access to values and child tables, and the write totals that changes pass up the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "script/host_lua_table.h"
 
@@ -14,8 +17,8 @@ TEST(HostLuaTableAccess, SetFieldChangesTheWriteTotalOnlyWhenKeysComeOrGo) {
   root->SetItem("c", child);
   child->SetItem("g", grandchild);
 
-  EXPECT_TRUE(grandchild->SetField("a", "1"));        // new key: +1 up to the root
-  EXPECT_TRUE(grandchild->SetField("a", "2"));        // replaced: no change
+  EXPECT_TRUE(grandchild->SetField("a", "1"));           // new key: +1 up to the root
+  EXPECT_TRUE(grandchild->SetField("a", "2"));           // replaced: no change
   EXPECT_TRUE(grandchild->SetField("b", std::nullopt));  // new key, absent value: +1
   EXPECT_EQ(grandchild->TotalWrite(), 2);
   EXPECT_EQ(child->TotalWrite(), 2);
@@ -84,4 +87,16 @@ TEST(HostLuaTableAccess, MapsKeepInsertionOrderAcrossGrowthAndRemoval) {
   for (const std::string& key : keys) EXPECT_TRUE(table.GetField(key)) << key;
   EXPECT_EQ(table.GetField("k20"), "again");
   EXPECT_FALSE(table.GetField("k0"));
+}
+
+TEST(HostLuaTableAccess, FloatSettersTakeAnyFloat) {
+  HostLuaTable table;
+  table.SetTotalWrite(3.7f);
+  EXPECT_EQ(table.TotalWrite(), 3);
+  table.SetCurrentPares(std::nanf(""));
+  EXPECT_EQ(table.CurrentPares(), 0);
+  table.SetTotalParse(1e30f);
+  EXPECT_GT(table.TotalParse(), 1e18f);
+  table.SetCurrentWrite(-1e30f);
+  EXPECT_LT(table.CurrentWrite(), -1e18f);
 }

@@ -64,7 +64,7 @@ TEST(HostLuaTableAsync, EveryAsyncReaderFinishesAlsoOnAnEmptyText) {
   luatabletest::WriteBytes(path, "return { a = 1, }");
   engine::ScopedLogCapture log;
   std::shared_ptr<ParseResult> results[] = {
-      HostLuaTable::ParseFromStringAsync(""),        HostLuaTable::ParseFromStringAsync("a = 1,"),
+      HostLuaTable::ParseFromStringAsync(""),       HostLuaTable::ParseFromStringAsync("a = 1,"),
       HostLuaTable::ParseFromStringExAsync("none"), HostLuaTable::ParseFormFileAsync(path),
       HostLuaTable::ParseFormFileExAsync(path),
   };

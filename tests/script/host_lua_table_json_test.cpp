@@ -1,9 +1,9 @@
 // The JSON form of a tree: what the luatable tool reads, and how it rejects a bad shape.
+#include "script/host_lua_table_json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "script/host_lua_table_json.h"
 
 using Common::Utils::luatable::FromJson;
 using Common::Utils::luatable::ToJson;

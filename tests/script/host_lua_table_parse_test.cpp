@@ -20,7 +20,8 @@ struct GrammarCase {
 };
 
 std::string Parsed(const GrammarCase& c) {
-  HostLuaTable::Ptr table = c.ex ? HostLuaTable::ParseFromStringEx(c.text) : HostLuaTable::ParseFromString(c.text);
+  HostLuaTable::Ptr table =
+      c.ex ? HostLuaTable::ParseFromStringEx(c.text) : HostLuaTable::ParseFromString(c.text);
   return ToJson(*table);
 }
 
@@ -31,8 +32,7 @@ TEST(HostLuaTableParse, ReadsEntriesAsTheGrammarSays) {
       {"version record in return { }", true,
        "return {\n  [\"name\"] = \"my game\",\n  build = 42,\n  gate = { isDebug = true, },\n}\n",
        R"({"values":[["name","mygame"],["build","42"]],"tables":[["gate",{"values":[["isDebug","true"]],"tables":[]}]]})"},
-      {"Name = { } form", true, "Cfg = { a = 1, }",
-       R"({"values":[["a","1"]],"tables":[]})"},
+      {"Name = { } form", true, "Cfg = { a = 1, }", R"({"values":[["a","1"]],"tables":[]})"},
       {"last entry without a comma is dropped", false, "a = 1, b = 2",
        R"({"values":[["a","1"]],"tables":[]})"},
       {"keyless child tables are numbered", false, "{ x = 1, }, { y = 2, }",
@@ -52,10 +52,8 @@ TEST(HostLuaTableParse, ReadsEntriesAsTheGrammarSays) {
        R"({"values":[["a","1"]],"tables":[["t",{"values":[["x","1"]],"tables":[]}]]})"},
       {"key forms", false, "[\"name\"] = 1, [7] = 2, bare = 3, 'q' = 4, [[k]] = 5, [\"\"] = 6,",
        R"({"values":[["name","1"],["7","2"],["bare","3"],["'q'","4"],["k","5"],["","6"]],"tables":[]})"},
-      {"only the first keyless value survives", false, "1, 2, = 3,",
-       R"({"values":[["","1"]],"tables":[]})"},
-      {"empty values", false, "a = , b = \"\", ,",
-       R"({"values":[["a",""],["b",""],["",""]],"tables":[]})"},
+      {"only the first keyless value survives", false, "1, 2, = 3,", R"({"values":[["","1"]],"tables":[]})"},
+      {"empty values", false, "a = , b = \"\", ,", R"({"values":[["a",""],["b",""],["",""]],"tables":[]})"},
       {"numbers and booleans stay texts", false, "n = 007, f = 1.5, b = TRUE,",
        R"({"values":[["n","007"],["f","1.5"],["b","TRUE"]],"tables":[]})"},
       {"a value and a child may share a key", false, "t = 1, t = { },",

@@ -1,11 +1,11 @@
 // The clean-up of Lua-table text: comments and white space removed exactly as the clean-up pattern does.
+#include "script/lua_table_cleanup.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <regex>
 #include <string>
-
-#include "script/lua_table_cleanup.h"
 
 using Common::Utils::luatable::CleanInto;
 using Common::Utils::luatable::CleanIntoScalar;
@@ -35,7 +35,8 @@ TEST(LuaTableCleanup, RemovesCommentsAndWhiteSpace) {
       {"later line comments after a block", "--[[a]]--b\nc --d\ne", "ce"},
       {"unicode space separators", "a\u00a0b\u3000c\u2028d\u2029e\u0085f\u1680g\u205fh\u200ai\u2000j\u202fk",
        "abcdefghijk"},
-      {"other characters near those are kept", "\u200b\u00a9\u1681\u2030\u3001\xe2\x80", "\u200b\u00a9\u1681\u2030\u3001\xe2\x80"},
+      {"other characters near those are kept", "\u200b\u00a9\u1681\u2030\u3001\xe2\x80",
+       "\u200b\u00a9\u1681\u2030\u3001\xe2\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanText(c.text), c.cleaned) << c.name;
 }
@@ -57,9 +58,11 @@ TEST(LuaTableCleanup, AgreesWithThePatternOnRandomTexts) {
 // The 16-byte block path and the byte-at-a-time path agree, on long texts with every kind of byte that
 // matters, white space of every width and comments crossing block boundaries.
 TEST(LuaTableCleanup, BlockAndByteAtATimePathsAgree) {
-  const std::string pieces[] = {" ", "\t", "\n", "\r\n", "\v", "\f", "-", "--", "[[", "]]", "a", "bcdefgh", "{", "=",
-                                "\"", ",", "\u00a0", "\u0085", "\u00a9", "\u1680", "\u2000", "\u200a", "\u200b",
-                                "\u2028", "\u202f", "\u205f", "\u3000", "\u3001", "\u4e2d", "\xe2", "\xc2"};
+  const std::string pieces[] = {" ",      "\t",     "\n",     "\r\n",   "\v",      "\f",     "-",
+                                "--",     "[[",     "]]",     "a",      "bcdefgh", "{",      "=",
+                                "\"",     ",",      "\u00a0", "\u0085", "\u00a9",  "\u1680", "\u2000",
+                                "\u200a", "\u200b", "\u2028", "\u202f", "\u205f",  "\u3000", "\u3001",
+                                "\u4e2d", "\xe2",   "\xc2"};
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
     std::string text;

@@ -40,8 +40,8 @@ TEST(LuaTableCommand, FailsWithAReasonOnAMissingFileOrBadJson) {
 
   std::string json = dir.File("bad.json").string();
   luatabletest::WriteBytes(json, R"({"values":[["a",1]],"tables":[]})");
-  testsupport::ProcessResult bad =
-      RunCommand(GameclientCommand() + " luatable write '" + json + "' '" + dir.File("out.txt").string() + "'");
+  testsupport::ProcessResult bad = RunCommand(GameclientCommand() + " luatable write '" + json + "' '" +
+                                              dir.File("out.txt").string() + "'");
   EXPECT_NE(bad.exit_code, 0);
   EXPECT_NE(bad.err.find("$.values[0]"), std::string::npos) << bad.err;
 }
