@@ -45,6 +45,10 @@ TEST(HostLuaTableAccess, IndexerLinksTheChildButDoesNotAddItsExistingTotal) {
 
   child->UpdateWriteCount(5);
   EXPECT_EQ(root->TotalWrite(), 5);
+  ASSERT_TRUE(child->Updater());
+  child->Updater()(2);  // the link itself adds to the parent only
+  EXPECT_EQ(root->TotalWrite(), 7);
+  EXPECT_EQ(child->TotalWrite(), 6);
   auto other = std::make_shared<HostLuaTable>();
   root->SetItem("c", other);  // replaced in place
   EXPECT_EQ(root->Item("c"), other);

@@ -105,7 +105,7 @@ TEST(HostLuaTableAsync, FailedWriteStillFinishesAndSaysSo) {
     std::this_thread::yield();
   }
   EXPECT_TRUE(result->Failed());
-  tree->SetThread(std::thread());  // waits for the worker, so that its log line has been written
+  tree->SetThread(std::thread());  // waits for the worker to end before the log capture goes
   EXPECT_EQ(log->Messages(engine::LogKind::Error).size(), 1u);
 }
 

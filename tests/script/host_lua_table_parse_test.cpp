@@ -101,6 +101,11 @@ TEST(HostLuaTableParse, CountsCharactersAndValues) {
   EXPECT_EQ(t->TotalParse(), 13);  // b=2,u={c=3,},
   EXPECT_EQ(t->CurrentPares(), 13);
   EXPECT_EQ(t->TotalWrite(), 2);
+
+  std::int64_t last_count = -1;
+  HostLuaTable from_cleaned("a=1,t={b=2,},", [&](std::int64_t count) { last_count = count; });
+  EXPECT_EQ(last_count, 13);
+  EXPECT_EQ(from_cleaned.Item("t")->GetField("b"), "2");
 }
 
 TEST(HostLuaTableParse, DeepNestingNeitherOverflowsNorLosesTheInnermostValue) {
