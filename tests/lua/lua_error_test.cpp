@@ -75,6 +75,25 @@ TEST_F(Errors, ErrorsPropagateThroughNestedHostAndLuaCalls) {
   EXPECT_EQ(Eval<int>("return Tests.Util.Statics.CallBack(innermost, 1)"), 1);
 }
 
+TEST_F(Errors, HostCallsBackIntoLuaFromInsideACoroutine) {
+  EXPECT_EQ(Eval<int>(R"(
+    local S = Tests.Util.Statics
+    return coroutine.wrap(function()
+      local v = S.CallBack(function(x) return x * 3 end, 2)
+      coroutine.yield(v)
+    end)()
+  )"),
+            6);
+  EXPECT_EQ(Eval<std::string>(R"(
+    local co = coroutine.create(function()
+      return Tests.Util.Statics.CallBack(function() error('inside', 0) end, 1)
+    end)
+    local ok, message = coroutine.resume(co)
+    return message
+  )"),
+            "inside");
+}
+
 TEST_F(Errors, CallsIntoADisposedEnvironmentFail) {
   LuaFunction f = Eval<LuaFunction>("return function() return 1 end");
   env_.Dispose();

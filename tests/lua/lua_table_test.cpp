@@ -36,6 +36,41 @@ TEST_F(Tables, ATableIsAnOwnerKeyByIdentity) {
   EXPECT_FALSE(env_.GetGlobal<LuaTableRef>("missing"));
 }
 
+// What a resource manager does with owners: file keys under script tables, release per owner.
+struct Filing {
+  static inline std::map<LuaTableRef, std::vector<std::string>> byOwner;
+  static void File(const LuaTableRef& owner, const std::string& key) { byOwner[owner].push_back(key); }
+  static int Release(const LuaTableRef& owner) {
+    auto it = byOwner.find(owner);
+    const int count = it == byOwner.end() ? 0 : static_cast<int>(it->second.size());
+    if (it != byOwner.end()) byOwner.erase(it);
+    return count;
+  }
+  static int Apply(const std::function<int(int)>& f, int x) { return f ? f(x) : -1; }
+};
+
+TEST_F(Tables, HostOperationsTakeOwnerTablesAndCallbacks) {
+  registry_.Class<Filing>("Tests.Filing")
+      .Static("File", &Filing::File)
+      .Static("Release", &Filing::Release)
+      .Static("Apply", &Filing::Apply);
+  env_.Bind(registry_);
+  Filing::byOwner.clear();
+  env_.DoString(R"(
+    local F = Tests.Filing
+    ui, panel = {}, {}
+    F.File(ui, 'a'); F.File(panel, 'b'); F.File(ui, 'c')
+  )");
+  EXPECT_EQ(Filing::byOwner.size(), 2u);
+  EXPECT_EQ(Eval<int>("return Tests.Filing.Release(ui)"), 2);
+  EXPECT_EQ(Eval<int>("return Tests.Filing.Release(ui)"), 0);
+  EXPECT_EQ(Eval<int>("return Tests.Filing.Apply(function(x) return x * 10 end, 4)"), 40);
+  EXPECT_EQ(Eval<int>("return Tests.Filing.Apply(nil, 4)"), -1);  // nil gives an empty std::function
+  EXPECT_NE(ErrorOf("Tests.Filing.File(5, 'x')").find("bad argument #1 to 'Tests.Filing.File' (table expected, got number)"),
+            std::string::npos);
+  Filing::byOwner.clear();
+}
+
 TEST_F(Tables, FieldsReadAndWriteThroughMetatables) {
   LuaTableRef table = Eval<LuaTableRef>(R"(
     local Base = {kind = 'base'}
