@@ -29,7 +29,9 @@ class LuaValue {
   LuaValue(I value) : data_(static_cast<lua_Integer>(value)) {}
   LuaValue(double value) : data_(static_cast<lua_Number>(value)) {}
   LuaValue(float value) : data_(static_cast<lua_Number>(value)) {}
-  LuaValue(const char* value) : data_(std::string(value)) {}
+  LuaValue(const char* value) {  // nullptr gives nil
+    if (value != nullptr) data_ = std::string(value);
+  }
   LuaValue(std::string_view value) : data_(std::string(value)) {}
   LuaValue(std::string value) : data_(std::move(value)) {}
   LuaValue(LuaRef ref);
