@@ -9,16 +9,16 @@ namespace {
 using luatest::Counter;
 using luatest::LuaTest;
 
-class Binding : public LuaTest {};
+class LuaBinding : public LuaTest {};
 
-TEST_F(Binding, ClassesAreReachedByTheirFullPath) {
+TEST_F(LuaBinding, ClassesAreReachedByTheirFullPath) {
   EXPECT_EQ(Eval<int>("return Tests.Util.Statics.Add(2, 3)"), 5);
   EXPECT_EQ(Eval<std::string>("return Tests.Util.Statics.Join({'a', 'b', 'c'}, '/')"), "a/b/c");
   EXPECT_EQ(Eval<std::optional<int>>("return Tests.Util.Statics.Half(3)"), std::nullopt);
   EXPECT_TRUE(Eval<bool>("return require('Tests.Util.Statics') == Tests.Util.Statics"));
 }
 
-TEST_F(Binding, StaticPropertiesReadAndWrite) {
+TEST_F(LuaBinding, StaticPropertiesReadAndWrite) {
   EXPECT_EQ(Eval<std::string>("return Tests.Util.Statics.CDN"), "https://cdn");
   env_.DoString("Tests.Util.Statics.CDN = 'https://other'");
   EXPECT_EQ(luatest::Statics::cdn, "https://other");
@@ -30,7 +30,7 @@ TEST_F(Binding, StaticPropertiesReadAndWrite) {
   EXPECT_EQ(Eval<std::string>("return Tests.Util.Statics.Helper()"), "script helper");
 }
 
-TEST_F(Binding, InstanceOperationsAndProperties) {
+TEST_F(LuaBinding, InstanceOperationsAndProperties) {
   Counter* counter = NewCounter();
   env_.DoString("counter:Add(5); counter:Add(2); counter.label = 'renamed'");
   EXPECT_EQ(counter->value, 7);
@@ -41,7 +41,7 @@ TEST_F(Binding, InstanceOperationsAndProperties) {
   EXPECT_EQ(Eval<std::optional<int>>("return counter.NoSuchThing"), std::nullopt);
 }
 
-TEST_F(Binding, MisuseOfMembersIsAClearError) {
+TEST_F(LuaBinding, MisuseOfMembersIsAClearError) {
   NewCounter();
   struct Case {
     const char* code;
@@ -64,7 +64,7 @@ TEST_F(Binding, MisuseOfMembersIsAClearError) {
   }
 }
 
-TEST_F(Binding, ABaseClassLendsItsMembersAndAcceptsDerivedObjects) {
+TEST_F(LuaBinding, ABaseClassLendsItsMembersAndAcceptsDerivedObjects) {
   auto* loud = engine::GameObject::Create("loud")->AddComponent<luatest::LoudCounter>();
   engine::Component* asBase = loud;  // pushed through a base pointer: the most derived class is used
   env_.SetGlobal("loud", asBase);
@@ -76,7 +76,7 @@ TEST_F(Binding, ABaseClassLendsItsMembersAndAcceptsDerivedObjects) {
   EXPECT_EQ(Eval<std::string>("return tostring(loud):match('^[%w.]+')"), "Tests.LoudCounter");
 }
 
-TEST_F(Binding, ScriptsListenToHostEvents) {
+TEST_F(LuaBinding, ScriptsListenToHostEvents) {
   Counter* counter = NewCounter();
   env_.DoString(R"(
     seen = {}
@@ -95,7 +95,7 @@ TEST_F(Binding, ScriptsListenToHostEvents) {
   EXPECT_EQ(counter->changed.ListenerCount(), 0u);
 }
 
-TEST_F(Binding, AFailingListenerIsLoggedNotThrownAtTheHost) {
+TEST_F(LuaBinding, AFailingListenerIsLoggedNotThrownAtTheHost) {
   Counter* counter = NewCounter();
   env_.DoString("counter.changed:Add(function(v) error('listener broke at ' .. v) end)");
   EXPECT_NO_THROW(counter->Add(3));
@@ -104,7 +104,7 @@ TEST_F(Binding, AFailingListenerIsLoggedNotThrownAtTheHost) {
   EXPECT_NE(log_->lines.back().stack.find("stack traceback:"), std::string::npos);
 }
 
-TEST_F(Binding, DisposingTheEnvironmentTakesItsListenersOffHostEvents) {
+TEST_F(LuaBinding, DisposingTheEnvironmentTakesItsListenersOffHostEvents) {
   Counter* counter = NewCounter();
   env_.DoString("counter.changed:Add(function() end)");
   ASSERT_EQ(counter->changed.ListenerCount(), 1u);
@@ -113,13 +113,13 @@ TEST_F(Binding, DisposingTheEnvironmentTakesItsListenersOffHostEvents) {
   EXPECT_NO_THROW(counter->Add(1));
 }
 
-TEST_F(Binding, RawPointerObjectsKeepTheirIdentity) {
+TEST_F(LuaBinding, RawPointerObjectsKeepTheirIdentity) {
   EXPECT_EQ(Eval<int>("local s = Tests.Service.Get(); return s:Call(21)"), 42);
   EXPECT_TRUE(Eval<bool>("return rawequal(Tests.Service.Get(), Tests.Service.Get())"));
   EXPECT_EQ(Eval<std::string>("return Tests.Service.Get().name"), "service");
 }
 
-TEST_F(Binding, TheRegistryDescribesTheScriptSurface) {
+TEST_F(LuaBinding, TheRegistryDescribesTheScriptSurface) {
   const std::string text = registry_.Describe();
   for (const char* line : {
            "class Tests.Counter\n",
@@ -144,7 +144,7 @@ TEST_F(Binding, TheRegistryDescribesTheScriptSurface) {
   EXPECT_LT(text.find("class Tests.Service"), text.find("class Tests.Util.Statics"));
 }
 
-TEST(Registry, RefusesConflictingDeclarations) {
+TEST(LuaRegistry, RefusesConflictingDeclarations) {
   engine::lua::Registry registry;
   registry.Class<luatest::Service>("Tests.Service").Method("Call", &luatest::Service::Call);
   EXPECT_THROW(registry.Class<luatest::Statics>("Tests.Service"), std::logic_error);

@@ -11,7 +11,7 @@ using engine::lua::LuaFunction;
 using engine::lua::LuaValues;
 using luatest::LuaTest;
 
-class Conversion : public LuaTest {
+class LuaConversion : public LuaTest {
  protected:
   // Sends a value to Lua and back through an identity function.
   template <typename T>
@@ -21,7 +21,7 @@ class Conversion : public LuaTest {
   }
 };
 
-TEST_F(Conversion, ValuesSurviveTheRoundTrip) {
+TEST_F(LuaConversion, ValuesSurviveTheRoundTrip) {
   EXPECT_EQ(Echo(42), 42);
   EXPECT_EQ(Echo<std::int64_t>(-9007199254740993LL), -9007199254740993LL);
   EXPECT_DOUBLE_EQ(Echo(0.1), 0.1);
@@ -40,7 +40,7 @@ TEST_F(Conversion, ValuesSurviveTheRoundTrip) {
   EXPECT_EQ(Echo(engine::Rect{1, 2, 30, 40}), (engine::Rect{1, 2, 30, 40}));
 }
 
-TEST_F(Conversion, LuaValuesReadAsTheHostTypeLikeLuasOwnLibrary) {
+TEST_F(LuaConversion, LuaValuesReadAsTheHostTypeLikeLuasOwnLibrary) {
   EXPECT_EQ(Eval<int>("return '10'"), 10);  // numeric strings convert
   EXPECT_EQ(Eval<int>("return 3.0"), 3);    // floats with an exact integer value
   EXPECT_EQ(Eval<std::string>("return 12"), "12");
@@ -49,7 +49,7 @@ TEST_F(Conversion, LuaValuesReadAsTheHostTypeLikeLuasOwnLibrary) {
   EXPECT_EQ(Eval<std::optional<std::string>>("return nil"), std::nullopt);
 }
 
-TEST_F(Conversion, ValuesThatDoNotConvertNameWhatWasExpected) {
+TEST_F(LuaConversion, ValuesThatDoNotConvertNameWhatWasExpected) {
   struct Case {
     const char* code;
     const char* message;
@@ -76,7 +76,7 @@ TEST_F(Conversion, ValuesThatDoNotConvertNameWhatWasExpected) {
   }
 }
 
-TEST_F(Conversion, RecordsAreCopiesBothWays) {
+TEST_F(LuaConversion, RecordsAreCopiesBothWays) {
   luatest::Counter* counter = NewCounter();
   env_.DoString(R"(
     local p = counter.position
@@ -91,7 +91,7 @@ TEST_F(Conversion, RecordsAreCopiesBothWays) {
   EXPECT_EQ(counter->position, (engine::Vector3{4, 5, 6}));
 }
 
-TEST_F(Conversion, RecordTypesHaveArithmeticAndText) {
+TEST_F(LuaConversion, RecordTypesHaveArithmeticAndText) {
   EXPECT_EQ(Eval<engine::Vector3>("return engine.Vector3(1, 2, 3) + engine.Vector3(1, 1, 1) * 2"),
             (engine::Vector3{3, 4, 5}));
   EXPECT_EQ(Eval<std::string>("return tostring(Tests.Util.Statics.Scale({x = 1, y = 2, z = 0.5}, 2))"),
@@ -103,7 +103,7 @@ TEST_F(Conversion, RecordTypesHaveArithmeticAndText) {
   EXPECT_TRUE(engine::ApproxEqual(compose.Call<engine::Quaternion>(q, q), q * q));
 }
 
-TEST_F(Conversion, SeveralResultsAndAnyValues) {
+TEST_F(LuaConversion, SeveralResultsAndAnyValues) {
   EXPECT_EQ(Eval<int>("local n, s = Tests.Util.Statics.Pair(); assert(s == 'seven'); return n"), 7);
   LuaValues values = env_.DoString("return 1, 2.5, 'x', true, nil, {}");
   ASSERT_EQ(values.size(), 6u);

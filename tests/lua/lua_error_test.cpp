@@ -11,9 +11,9 @@ using engine::lua::LuaFunction;
 using luatest::LuaTest;
 using luatest::Tracked;
 
-class Errors : public LuaTest {};
+class LuaErrors : public LuaTest {};
 
-TEST_F(Errors, ScriptErrorsArriveWithMessageAndTraceback) {
+TEST_F(LuaErrors, ScriptErrorsArriveWithMessageAndTraceback) {
   const int top = lua_gettop(env_.state());
   try {
     env_.DoString("local function inner() error('boom') end\nfunction outer() inner() end\nouter()", "@game/main.lua");
@@ -35,7 +35,7 @@ TEST_F(Errors, ScriptErrorsArriveWithMessageAndTraceback) {
   EXPECT_EQ(lua_gettop(env_.state()), top);  // the stack is as it was
 }
 
-TEST_F(Errors, AHostExceptionBecomesALuaErrorAfterItsDestructorsRan) {
+TEST_F(LuaErrors, AHostExceptionBecomesALuaErrorAfterItsDestructorsRan) {
   Tracked::live = 0;
   env_.DoString(R"(
     ok, message = pcall(Tests.Util.Statics.Throw, 'disk full')
@@ -48,7 +48,7 @@ TEST_F(Errors, AHostExceptionBecomesALuaErrorAfterItsDestructorsRan) {
   EXPECT_EQ(Tracked::live, 0);
 }
 
-TEST_F(Errors, ErrorsPropagateThroughNestedHostAndLuaCalls) {
+TEST_F(LuaErrors, ErrorsPropagateThroughNestedHostAndLuaCalls) {
   Tracked::live = 0;
   // Lua -> host (CallBack) -> Lua (the function) -> host (CallBack) -> Lua (the innermost, failing).
   env_.DoString(R"(
@@ -75,7 +75,7 @@ TEST_F(Errors, ErrorsPropagateThroughNestedHostAndLuaCalls) {
   EXPECT_EQ(Eval<int>("return Tests.Util.Statics.CallBack(innermost, 1)"), 1);
 }
 
-TEST_F(Errors, HostCallsBackIntoLuaFromInsideACoroutine) {
+TEST_F(LuaErrors, HostCallsBackIntoLuaFromInsideACoroutine) {
   EXPECT_EQ(Eval<int>(R"(
     local S = Tests.Util.Statics
     return coroutine.wrap(function()
@@ -94,7 +94,7 @@ TEST_F(Errors, HostCallsBackIntoLuaFromInsideACoroutine) {
             "inside");
 }
 
-TEST_F(Errors, CallsIntoADisposedEnvironmentFail) {
+TEST_F(LuaErrors, CallsIntoADisposedEnvironmentFail) {
   LuaFunction f = Eval<LuaFunction>("return function() return 1 end");
   env_.Dispose();
   EXPECT_FALSE(env_.IsOpen());
@@ -108,7 +108,7 @@ struct Disposer {
   void Run() { env->Dispose(); }
 };
 
-TEST_F(Errors, DisposingFromInsideAScriptCallClosesWhenTheCallReturns) {
+TEST_F(LuaErrors, DisposingFromInsideAScriptCallClosesWhenTheCallReturns) {
   static Disposer disposer;
   disposer.env = &env_;
   registry_.Class<Disposer>("Tests.Disposer").Static("Get", [] { return &disposer; }).Method("Run", &Disposer::Run);

@@ -11,12 +11,12 @@ using engine::lua::LuaError;
 using engine::lua::ModuleSource;
 using luatest::LuaTest;
 
-class Modules : public LuaTest {
+class LuaModules : public LuaTest {
  protected:
-  Modules() { engine::lua::RegisterNativeModules(env_); }
+  LuaModules() { engine::lua::RegisterNativeModules(env_); }
 };
 
-TEST_F(Modules, RequireConsultsPreloadThenHostLoadersInOrder) {
+TEST_F(LuaModules, RequireConsultsPreloadThenHostLoadersInOrder) {
   std::vector<std::string> asked;
   std::map<std::string, std::string> first{{"Game.Net.Socket", "return 'first'"}, {"lpeg", "return 'shadow'"}};
   env_.AddModuleLoader([&](const std::string& module) -> std::optional<ModuleSource> {
@@ -39,7 +39,7 @@ TEST_F(Modules, RequireConsultsPreloadThenHostLoadersInOrder) {
   EXPECT_NE(missing.find("no module 'Nowhere' from the host module loader"), std::string::npos);
 }
 
-TEST_F(Modules, LoaderFailuresReachTheRequiringScript) {
+TEST_F(LuaModules, LoaderFailuresReachTheRequiringScript) {
   env_.AddModuleLoader([](const std::string& module) -> std::optional<ModuleSource> {
     if (module == "Broken") return ModuleSource{"return {", "@Assets/Scripts/Broken.txt"};
     if (module == "Raises") return ModuleSource{"error('at load')", "@Assets/Scripts/Raises.txt"};
@@ -54,11 +54,11 @@ TEST_F(Modules, LoaderFailuresReachTheRequiringScript) {
   EXPECT_EQ(Eval<std::string>("local ok, e = pcall(require, 'Gone'); return e"), "Sync LoadAsset failed for Gone");
 }
 
-TEST_F(Modules, NoSystemPathIsSearched) {
+TEST_F(LuaModules, NoSystemPathIsSearched) {
   EXPECT_EQ(Eval<std::string>("return package.path .. package.cpath"), "");
 }
 
-TEST_F(Modules, NativeModulesLoad) {
+TEST_F(LuaModules, NativeModulesLoad) {
   EXPECT_EQ(Eval<int>("local lpeg = require 'lpeg'; return lpeg.match(lpeg.R('az')^1, 'hello1')"), 6);
   EXPECT_EQ(Eval<std::string>("return (require 'mime').b64('hi')"), "aGk=");
   EXPECT_EQ(Eval<std::string>("return type((require 'mime.core').b64)"), "function");
@@ -70,7 +70,7 @@ TEST_F(Modules, NativeModulesLoad) {
             std::string::npos);
 }
 
-TEST_F(Modules, RapidJsonRoundTrips) {
+TEST_F(LuaModules, RapidJsonRoundTrips) {
   EXPECT_EQ(Eval<std::string>(R"(
     local json = require 'rapidjson'
     return json.encode({name = 'a\0b', list = {1, 2.5, true, json.null}, empty = {},
@@ -87,7 +87,7 @@ TEST_F(Modules, RapidJsonRoundTrips) {
   )"));
 }
 
-TEST_F(Modules, RapidJsonNamesWhatIsWrong) {
+TEST_F(LuaModules, RapidJsonNamesWhatIsWrong) {
   struct Case {
     const char* code;
     const char* message;

@@ -8,12 +8,12 @@ namespace {
 using luatest::Counter;
 using luatest::LuaTest;
 
-class ObjectRefs : public LuaTest {
+class LuaObjectRefs : public LuaTest {
  protected:
   static int Sum(Counter* a, Counter* b) { return (a ? a->value : -100) + (b ? b->value : -100); }
 };
 
-TEST_F(ObjectRefs, TheSameObjectIsTheSameValue) {
+TEST_F(LuaObjectRefs, TheSameObjectIsTheSameValue) {
   Counter* counter = NewCounter();
   env_.SetGlobal("again", counter);
   EXPECT_TRUE(Eval<bool>("return rawequal(counter, again)"));
@@ -21,8 +21,8 @@ TEST_F(ObjectRefs, TheSameObjectIsTheSameValue) {
   EXPECT_EQ(env_.GetGlobal<Counter*>("counter"), counter);
 }
 
-TEST_F(ObjectRefs, ADestroyedObjectReadsAsEmpty) {
-  registry_.Class<ObjectRefs>("Tests.Refs").Static("Sum", &ObjectRefs::Sum);
+TEST_F(LuaObjectRefs, ADestroyedObjectReadsAsEmpty) {
+  registry_.Class<LuaObjectRefs>("Tests.Refs").Static("Sum", &LuaObjectRefs::Sum);
   env_.Bind(registry_);
   Counter* counter = NewCounter();
   counter->value = 5;
@@ -43,7 +43,7 @@ TEST_F(ObjectRefs, ADestroyedObjectReadsAsEmpty) {
   EXPECT_NE(ErrorOf("counter:Add(1)").find("Tests.Counter.Add: object is destroyed"), std::string::npos);
 }
 
-TEST_F(ObjectRefs, PushingADestroyedObjectGivesNil) {
+TEST_F(LuaObjectRefs, PushingADestroyedObjectGivesNil) {
   Counter* counter = engine::GameObject::Create("c")->AddComponent<Counter>();
   engine::Destroy(counter);
   env_.SetGlobal("gone", counter);

@@ -15,9 +15,9 @@ using engine::lua::LuaValue;
 using engine::lua::LuaValues;
 using luatest::LuaTest;
 
-class Tables : public LuaTest {};
+class LuaTables : public LuaTest {};
 
-TEST_F(Tables, ATableIsAnOwnerKeyByIdentity) {
+TEST_F(LuaTables, ATableIsAnOwnerKeyByIdentity) {
   env_.DoString("a = {}; b = {}; alias = a");
   const auto a = env_.GetGlobal<LuaTableRef>("a");
   const auto b = env_.GetGlobal<LuaTableRef>("b");
@@ -49,7 +49,7 @@ struct Filing {
   static int Apply(const std::function<int(int)>& f, int x) { return f ? f(x) : -1; }
 };
 
-TEST_F(Tables, HostOperationsTakeOwnerTablesAndCallbacks) {
+TEST_F(LuaTables, HostOperationsTakeOwnerTablesAndCallbacks) {
   registry_.Class<Filing>("Tests.Filing")
       .Static("File", &Filing::File)
       .Static("Release", &Filing::Release)
@@ -71,7 +71,7 @@ TEST_F(Tables, HostOperationsTakeOwnerTablesAndCallbacks) {
   Filing::byOwner.clear();
 }
 
-TEST_F(Tables, FieldsReadAndWriteThroughMetatables) {
+TEST_F(LuaTables, FieldsReadAndWriteThroughMetatables) {
   LuaTableRef table = Eval<LuaTableRef>(R"(
     local Base = {kind = 'base'}
     return setmetatable({}, {__index = Base})
@@ -103,7 +103,7 @@ class Mono : public engine::lua::LuaInterface {
   void LinkValue(const std::string& key, float value) const { Invoke("LinkValue", key, value); }
 };
 
-TEST_F(Tables, AScriptTableImplementsAHostInterface) {
+TEST_F(LuaTables, AScriptTableImplementsAHostInterface) {
   env_.DoString(R"(
     Enemy = {}
     Enemy.__index = Enemy
@@ -125,7 +125,7 @@ TEST_F(Tables, AScriptTableImplementsAHostInterface) {
   }
 }
 
-TEST_F(Tables, ScriptFunctionsBecomeTypedHostCallbacks) {
+TEST_F(LuaTables, ScriptFunctionsBecomeTypedHostCallbacks) {
   env_.DoString(R"(
     log = {}
     function Init() log[#log + 1] = 'init' end
@@ -165,7 +165,7 @@ TEST_F(Tables, ScriptFunctionsBecomeTypedHostCallbacks) {
   }
 }
 
-TEST_F(Tables, CallbacksCarryHostValues) {
+TEST_F(LuaTables, CallbacksCarryHostValues) {
   luatest::Counter* counter = NewCounter();
   counter->value = 4;
   auto describe = Eval<engine::lua::LuaFunction>(R"(
