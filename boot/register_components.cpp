@@ -4,6 +4,7 @@
 #include "boot/coroutine_controller.h"
 #include "boot/game_entry.h"
 #include "boot/game_launcher.h"
+#include "boot/tips_helper.h"
 #include "engine/core/component_registry.h"
 
 namespace Game {
@@ -13,6 +14,7 @@ void RegisterFrameworkComponents() {
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
+  engine::ComponentRegistry::Register<TipsHelper>();
 }
 
 }  // namespace Game

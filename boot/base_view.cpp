@@ -1,0 +1,58 @@
+// BaseView's binding to its scene object.
+#include "boot/base_view.h"
+
+#include "boot/game_define.h"
+#include "engine/content/resources.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "presentation/engine_helper.h"
+
+namespace Game {
+
+using Common::Utils::EngineHelper;
+
+engine::GameObject* BaseView::UIObj() {
+  if (engine::GameObject* live = m_UIObj.get()) return live;
+  auto name = Name();
+  if (!name) return nullptr;
+  engine::GameObject* canvas = GameDefine::UICanvas();
+  if (engine::Transform* found = EngineHelper::FindTheChild(canvas, *name, true)) {
+    m_UIObj = found->gameObject();
+    return found->gameObject();
+  }
+  auto path = Path();
+  engine::GameObject* view = path ? engine::Engine::Current().resources().Instantiate(*path) : nullptr;
+  if (!view) {
+    engine::LogError("View {0}: the built-in template {1} is missing", *name, path.value_or("(none)"));
+    return nullptr;
+  }
+  view->SetName(*name);
+  engine::Transform* notch = EngineHelper::FindTheChild(canvas, "NotchFit", true);
+  engine::Transform* parent = notch ? notch : (canvas ? canvas->transform() : nullptr);
+  engine::Transform* t = view->transform();
+  t->SetParent(parent, false);
+  t->SetLocalPosition(engine::Vector3::Zero());
+  t->SetLocalScale(engine::Vector3::One());
+  t->SetLocalRotation(engine::Quaternion::Identity());
+  m_UIObj = view;
+  return view;
+}
+
+void BaseView::Show() {
+  if (engine::GameObject* o = UIObj()) o->SetActive(true);
+}
+
+void BaseView::Hide() {
+  if (engine::GameObject* o = UIObj()) o->SetActive(false);
+}
+
+void BaseView::Close() {
+  if (engine::GameObject* o = m_UIObj.get()) engine::Destroy(o);
+}
+
+bool BaseView::IsActive() {
+  engine::GameObject* o = UIObj();
+  return o && o->activeSelf();
+}
+
+}  // namespace Game

@@ -1,0 +1,35 @@
+// HintView: the launcher's pop-up — a title, a content text and one confirm button.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "boot/base_view.h"
+#include "engine/ui/widgets.h"
+
+namespace Game {
+
+class HintView : public BaseView {
+ public:
+  std::optional<std::string> Path() const override { return "Splash/PopUpdateFailed"; }
+  std::optional<std::string> Name() const override { return "HintView"; }
+  // Binds TxtTitle, TxtInfo and BtnConfirm.
+  void Init() override;
+
+  // Shows a pop-up; its confirm button destroys it and then calls action (which may be empty).
+  static std::shared_ptr<HintView> Show(const std::string& title, const std::string& content,
+                                        std::function<void()> action);
+  using BaseView::Show;
+
+  engine::Text* txtTitle() const { return txtTitle_.get(); }
+  engine::Text* txtContent() const { return txtContent_.get(); }
+  engine::Button* btnConfirm() const { return btnConfirm_.get(); }
+
+ private:
+  engine::Ref<engine::Text> txtTitle_;
+  engine::Ref<engine::Text> txtContent_;
+  engine::Ref<engine::Button> btnConfirm_;
+};
+
+}  // namespace Game
