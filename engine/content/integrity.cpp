@@ -1,6 +1,7 @@
-// CRC-32 of bytes and files on zlib.
+// CRC-32 of bytes and files on zlib; MD5 on OpenSSL.
 #include "engine/content/integrity.h"
 
+#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -37,6 +38,19 @@ std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {
   }
   if (in.bad()) return std::nullopt;
   return static_cast<std::uint32_t>(crc);
+}
+
+std::string Md5Hex(std::span<const std::uint8_t> bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < size; ++i) {
+    text.push_back(kDigits[digest[i] >> 4]);
+    text.push_back(kDigits[digest[i] & 15]);
+  }
+  return text;
 }
 
 }  // namespace engine

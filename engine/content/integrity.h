@@ -1,10 +1,12 @@
-// Integrity checks of content: CRC-32 (the checksum catalogs carry for bundles and files).
+// Integrity checks of content: CRC-32 (the checksum catalogs carry for bundles and files) and MD5
+// (the version hash of bundles and the hash of catalogs).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace engine {
 
@@ -12,5 +14,8 @@ namespace engine {
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 // CRC-32 of a whole file, read in pieces; none when it cannot be read.
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path);
+
+// MD5 of bytes as 32 lower-case hexadecimal digits.
+std::string Md5Hex(std::span<const std::uint8_t> bytes);
 
 }  // namespace engine

@@ -82,10 +82,10 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& text, s
   return result;
 }
 
-GameObject* ObjectTemplate::Instantiate(Transform* parent) const {
+GameObject* ObjectTemplate::Instantiate(Transform* parent, bool activate) const {
   bool parent_is_rect = parent && dynamic_cast<RectTransform*>(parent);
   GameObject* root = Build(document_, parent, parent_is_rect, true);
-  root->SetActive(FieldReader(&document_).Bool("active", true));
+  if (activate) root->SetActive(FieldReader(&document_).Bool("active", true));
   return root;
 }
 

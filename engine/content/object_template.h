@@ -29,8 +29,9 @@ class ObjectTemplate {
   static std::shared_ptr<ObjectTemplate> Parse(const std::string& text, std::string* error);
 
   // Builds the tree under parent (nullptr: scene root) and returns its root object. Unknown
-  // component types are skipped with an error log line naming the type and the object.
-  GameObject* Instantiate(Transform* parent = nullptr) const;
+  // component types are skipped with an error log line naming the type and the object. With
+  // activate false the root is left inactive (no hook of the tree runs until it is activated).
+  GameObject* Instantiate(Transform* parent = nullptr, bool activate = true) const;
 
   const std::string& name() const { return name_; }
 

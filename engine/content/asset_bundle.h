@@ -1,0 +1,66 @@
+// Content bundles: zip archives of assets by key, opened once and shared while loaded.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_object.h"
+#include "engine/content/zip_archive.h"
+
+namespace engine {
+
+class AssetBundle {
+ public:
+  // Opens a bundle from its file bytes. With a CRC other than 0 the bytes must have that CRC-32
+  // ("CRC mismatch for bundle <name>: expected <hex>, got <hex>"). nullptr with a reason in *error.
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
+                                                     std::string* error);
+  // The same from a file, read whole. The path is opened as given: providers confine addresses with
+  // ContentSystem::ResolveReadableFile before they get here.
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error);
+
+  const std::string& name() const { return name_; }
+  // False after Unload.
+  bool IsLoaded() const { return archive_ != nullptr; }
+  // The asset keys it holds, in archive order (folders left out).
+  std::vector<std::string> GetAllAssetNames() const;
+  bool Contains(const std::string& key) const;
+  // One entry's bytes; none with a reason in *error.
+  std::optional<std::vector<std::uint8_t>> ReadEntry(const std::string& key, std::string* error) const;
+  // The asset at `key` decoded as `type` (DecodeAsset; a sprite atlas reads its texture from this
+  // bundle). nullptr with a reason in *error.
+  std::shared_ptr<ContentObject> LoadAsset(const std::string& key, ResourceType type, std::string* error) const;
+  // The asset with its sub-assets of `type`: the sprites of a sprite atlas asked for as Sprite, else
+  // the one asset LoadAsset gives. Empty with a reason in *error.
+  std::vector<std::shared_ptr<ContentObject>> LoadAssetWithSubAssets(const std::string& key, ResourceType type,
+                                                                     std::string* error) const;
+  // Closes the archive; assets loaded from it stay as they are, later loads fail.
+  void Unload() { archive_.reset(); }
+
+ private:
+  std::string name_;
+  std::unique_ptr<ZipArchive> archive_;
+};
+
+// What a bundle location's load gives: access to the loaded bundle.
+class AssetBundleResource : public ContentObject {
+ public:
+  virtual std::shared_ptr<AssetBundle> GetAssetBundle() const = 0;
+  ResourceType resourceType() const override { return ResourceType::AssetBundle; }
+};
+
+// The bundle provider's resource: a bundle it opened.
+class LoadedAssetBundle : public AssetBundleResource {
+ public:
+  explicit LoadedAssetBundle(std::shared_ptr<AssetBundle> bundle) : bundle_(std::move(bundle)) {}
+  std::shared_ptr<AssetBundle> GetAssetBundle() const override { return bundle_; }
+
+ private:
+  std::shared_ptr<AssetBundle> bundle_;
+};
+
+}  // namespace engine

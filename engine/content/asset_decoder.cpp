@@ -1,0 +1,87 @@
+// Decoding file bytes by resource type.
+#include "engine/content/asset_decoder.h"
+
+#include "engine/content/audio_clip.h"
+#include "engine/content/content_catalog.h"
+#include "engine/content/json_asset.h"
+#include "engine/content/material.h"
+#include "engine/content/runtime_settings.h"
+#include "engine/content/sprite_atlas.h"
+#include "engine/content/template_asset.h"
+#include "engine/content/text_asset.h"
+#include "engine/content/texture.h"
+
+namespace engine {
+
+namespace {
+std::string Text(std::span<const std::uint8_t> bytes) {
+  std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+}
+
+std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
+                                      const SiblingReader& siblings, std::string* error) {
+  switch (type) {
+    case ResourceType::Any:
+    case ResourceType::TextAsset:
+      return std::make_shared<TextAsset>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    case ResourceType::ObjectTemplate:
+    case ResourceType::Scene: {
+      std::shared_ptr<const ObjectTemplate> parsed = ObjectTemplate::Parse(Text(bytes), error);
+      if (!parsed) return nullptr;
+      if (type == ResourceType::Scene) return std::make_shared<SceneAsset>(parsed);
+      return std::make_shared<ObjectTemplateAsset>(parsed);
+    }
+    case ResourceType::Texture:
+      return Texture::FromPng(bytes, error);
+    case ResourceType::Sprite: {
+      std::shared_ptr<Texture> texture = Texture::FromPng(bytes, error);
+      if (!texture) return nullptr;
+      texture->SetName(name);
+      return Sprite::WholeTexture(texture);
+    }
+    case ResourceType::SpriteAtlas: {
+      auto textures = [&siblings](const std::string& key, std::string* why) -> std::shared_ptr<const Texture> {
+        if (!siblings) {
+          if (why) *why = "no source to read it from";
+          return nullptr;
+        }
+        std::optional<std::vector<std::uint8_t>> png = siblings(key, why);
+        if (!png) return nullptr;
+        std::shared_ptr<Texture> texture = Texture::FromPng(*png, why);
+        if (texture) texture->SetName(key);
+        return texture;
+      };
+      return SpriteAtlas::Parse(Text(bytes), textures, error);
+    }
+    case ResourceType::Material:
+      return Material::Parse(Text(bytes), error);
+    case ResourceType::AudioClip:
+      return AudioClip::FromWav(bytes, error);
+    case ResourceType::Json:
+      return JsonAsset::Parse(Text(bytes), error);
+    case ResourceType::RuntimeSettings:
+      return RuntimeSettings::Parse(Text(bytes), error);
+    case ResourceType::ContentCatalog: {
+      std::optional<ContentCatalogData> data = ContentCatalogData::Parse(Text(bytes), error);
+      if (!data) return nullptr;
+      return data->CreateLocator(error);
+    }
+    case ResourceType::AssetBundle:
+      if (error) *error = "a bundle is not read as an asset";
+      return nullptr;
+  }
+  if (error) *error = "unknown resource type";
+  return nullptr;
+}
+}  // namespace
+
+std::shared_ptr<ContentObject> DecodeAsset(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
+                                           const SiblingReader& siblings, std::string* error) {
+  if (type == ResourceType::Any) type = ResourceTypeForKey(name);
+  std::shared_ptr<ContentObject> object = Decode(name, type, bytes, siblings, error);
+  if (object && object->name().empty()) object->SetName(name);
+  return object;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// Content addresses: URL tests and confined file reads.
+#include "engine/content/content_paths.h"
+
+#include <cctype>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// True when `path` is `root` or lies below it (both normalised).
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+std::filesystem::path Canonical(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+}  // namespace
+
+bool IsWebRequestPath(std::string_view path) {
+  return StartsWithNoCase(path, "http://") || StartsWithNoCase(path, "https://");
+}
+
+bool IsSecureUrl(std::string_view path) { return StartsWithNoCase(path, "https://"); }
+
+std::optional<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
+                                                        const std::vector<std::filesystem::path>& roots, std::string* error) {
+  auto refuse = [&](std::string why) -> std::optional<std::filesystem::path> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (StartsWithNoCase(id, "file://")) id.remove_prefix(7);
+  if (id.empty()) return refuse("an empty path names no file");
+  if (id.find('\0') != std::string_view::npos) return refuse("the path holds a NUL character");
+  std::filesystem::path path{std::string(id)};
+  for (const auto& part : path) {
+    if (part == "..") return refuse("the path " + std::string(id) + " has a \"..\" segment");
+  }
+  if (path.is_relative()) {
+    if (base.empty()) return refuse("the relative path " + std::string(id) + " has no base folder");
+    path = base / path;
+  }
+  std::filesystem::path resolved = Canonical(path);
+  for (const std::filesystem::path& root : roots) {
+    if (!root.empty() && Inside(resolved, Canonical(root))) return resolved;
+  }
+  return refuse("the path " + std::string(id) + " lies outside the package and the content cache");
+}
+
+std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = "no file at " + path.string();
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) {
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace engine

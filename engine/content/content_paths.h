@@ -1,0 +1,29 @@
+// Where content may be read from: web URLs, and files confined to the folders content lives in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// True for "http://" and "https://" addresses (any case): these are fetched by a web request.
+bool IsWebRequestPath(std::string_view path);
+// True for "https://" addresses (any case). Content is fetched over HTTPS only.
+bool IsSecureUrl(std::string_view path);
+
+// The file an internal id names, when it may be read:
+//   * "file://" in front is dropped; a relative id is taken relative to `base`;
+//   * an id with a ".." segment is refused, whatever it would resolve to;
+//   * the file must lie inside one of `roots` (compared after resolving symbolic links).
+// On refusal returns none and says why in *error.
+std::optional<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
+                                                        const std::vector<std::filesystem::path>& roots, std::string* error);
+
+// A whole file; none with a reason in *error when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// Materials: a shader name, named properties and enabled keywords, read from JSON.
+//
+//   { "shader": "UI/Glint",
+//     "properties": { "_Speed": 1.5, "_Color": [1, 0.8, 0.2, 1], "_MainTex": "Assets/Res/UI/Glint.png" },
+//     "keywords": ["GLINT_ON"] }
+//
+// A number is a float property, an array of 1 to 4 numbers a vector (missing components 0; colours
+// are vectors), a text a texture property holding a content key. Every member is optional.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_object.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+
+class Material : public ContentObject {
+ public:
+  static constexpr ResourceType kType = ResourceType::Material;
+  using Vector4 = std::array<float, 4>;
+
+  Material() = default;
+  explicit Material(std::string shader) : shader_(std::move(shader)) {}
+  // nullptr with a reason in *error when the text is not a material.
+  static std::shared_ptr<Material> Parse(const std::string& text, std::string* error);
+
+  const std::string& shader() const { return shader_; }
+  void SetShader(std::string shader) { shader_ = std::move(shader); }
+
+  bool HasProperty(const std::string& name) const;
+  // Absent properties read as 0, a zero vector, an empty key.
+  float GetFloat(const std::string& name) const;
+  Vector4 GetVector(const std::string& name) const;
+  Color GetColor(const std::string& name) const;
+  std::string GetTexture(const std::string& name) const;
+  // Setting a property replaces whatever kind it held.
+  void SetFloat(const std::string& name, float value);
+  void SetVector(const std::string& name, Vector4 value);
+  void SetColor(const std::string& name, Color value);
+  void SetTexture(const std::string& name, std::string key);
+  std::vector<std::string> PropertyNames() const;
+
+  bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }
+  void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
+  void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+  std::vector<std::string> keywords() const { return {keywords_.begin(), keywords_.end()}; }
+
+  ResourceType resourceType() const override { return kType; }
+  std::shared_ptr<ContentObject> Clone() const override { return std::make_shared<Material>(*this); }
+
+ private:
+  struct Value {
+    enum class Kind { Float, Vector, Texture } kind = Kind::Float;
+    Vector4 vector{};  // a float is vector[0]
+    std::string texture;
+  };
+  const Value* Find(const std::string& name, Value::Kind kind) const;
+
+  std::string shader_;
+  std::map<std::string, Value> properties_;
+  std::set<std::string> keywords_;
+};
+
+}  // namespace engine

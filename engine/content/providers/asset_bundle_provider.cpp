@@ -1,0 +1,103 @@
+// Bundle loads from package files, the bundle cache and HTTPS.
+#include "engine/content/providers/asset_bundle_provider.h"
+
+#include "engine/content/asset_bundle.h"
+#include "engine/content/bundle_request_options.h"
+#include "engine/content/content_paths.h"
+#include "engine/content/content_system.h"
+#include "engine/core/log.h"
+#include "engine/web/bundle_download.h"
+#include "engine/web/web_request.h"
+
+namespace engine {
+
+namespace {
+void Finish(const ProvideHandle& handle, std::shared_ptr<AssetBundle> bundle, const std::string& error) {
+  if (bundle) {
+    handle.Complete(std::make_shared<LoadedAssetBundle>(std::move(bundle)), true);
+  } else {
+    handle.Complete(nullptr, false, error);
+  }
+}
+
+std::string FileName(const std::string& address) {
+  std::size_t cut = address.find_last_of('/');
+  return cut == std::string::npos ? address : address.substr(cut + 1);
+}
+
+// The cached copy of this version, when it is there and sound.
+std::shared_ptr<AssetBundle> FromCache(const std::string& name, const Hash128& version, std::uint32_t crc) {
+  BundleCache& cache = BundleCache::Default();
+  if (!cache.Has(name, version)) return nullptr;
+  std::optional<std::vector<std::uint8_t>> bytes = cache.Read(name, version);
+  std::string error;
+  std::shared_ptr<AssetBundle> bundle = bytes ? AssetBundle::LoadFromMemory(std::move(*bytes), crc, name, &error) : nullptr;
+  if (!bundle) {
+    LogWarning("Cached bundle {0} ({1}) is unreadable or damaged; fetching it again", name, version.ToString());
+    cache.Remove(name, version);
+  }
+  return bundle;
+}
+}  // namespace
+
+void AssetBundleProvider::Provide(const ProvideHandle& handle) {
+  const std::string address = handle.InternalId();
+  const BundleRequestOptions* options = BundleOptionsOf(handle.Location());
+  const std::uint32_t crc = options ? options->crc : 0;
+  const std::string name = options && !options->bundleName.empty() ? options->bundleName : FileName(address);
+
+  if (!IsWebRequestPath(address)) {
+    std::string error;
+    std::optional<std::filesystem::path> path = handle.System().ResolveReadableFile(address, &error);
+    if (!path) {
+      handle.Complete(nullptr, false, "Refused bundle path " + address + ": " + error);
+      return;
+    }
+    std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(*path, crc, &error);
+    Finish(handle, std::move(bundle), error);
+    return;
+  }
+  if (!IsSecureUrl(address)) {
+    handle.Complete(nullptr, false, "Refused to fetch " + address + ": content is fetched over HTTPS only");
+    return;
+  }
+
+  std::optional<Hash128> version = options ? options->CacheVersion() : std::nullopt;
+  const bool cacheable = version && BundleCache::IsValidName(name) && !BundleCache::Default().root().empty();
+  if (cacheable) {
+    const std::uint32_t cached_crc = options->useCrcForCachedBundle ? crc : 0;
+    if (std::shared_ptr<AssetBundle> bundle = FromCache(name, *version, cached_crc)) {
+      Finish(handle, std::move(bundle), {});
+      return;
+    }
+  }
+  auto request = std::make_shared<WebRequest>(address);
+  if (cacheable) {
+    request->SetDownloadHandler(std::make_unique<BundleDownload>(BundleCache::Default(), name, *version, crc));
+  } else {
+    request->SetDownloadHandler(std::make_unique<BundleDownload>(crc, name));
+  }
+  WebRequest* raw = request.get();
+  request->SetCompletion([handle, name](WebRequest& r) {
+    if (r.IsNetworkError() || r.IsHttpError()) {
+      handle.Complete(nullptr, false, "Bundle download of " + r.url() + " failed: " + r.error());
+      return;
+    }
+    auto body = r.bytes();
+    std::string error;
+    // The download handler checked the CRC already.
+    Finish(handle, AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(body.begin(), body.end()), 0, name, &error), error);
+  });
+  handle.SetProgress([raw] { return raw->downloadProgress(); });
+  handle.KeepAlive(request);
+  raw->Send();
+}
+
+void AssetBundleProvider::Release(const ResourceLocationPtr& location, const std::shared_ptr<ContentObject>& result) {
+  (void)location;
+  if (auto resource = std::dynamic_pointer_cast<AssetBundleResource>(result)) {
+    if (auto bundle = resource->GetAssetBundle()) bundle->Unload();
+  }
+}
+
+}  // namespace engine

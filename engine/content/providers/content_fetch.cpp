@@ -1,0 +1,41 @@
+// File reads and HTTPS downloads for providers.
+#include "engine/content/providers/content_fetch.h"
+
+#include "engine/content/content_paths.h"
+#include "engine/content/content_system.h"
+#include "engine/web/web_request.h"
+
+namespace engine {
+
+void FetchContent(const ProvideHandle& handle, const std::string& address, FetchDone done) {
+  if (!IsWebRequestPath(address)) {
+    std::string error;
+    std::optional<std::filesystem::path> path = handle.System().ResolveReadableFile(address, &error);
+    if (!path) {
+      done(std::nullopt, "Refused to read " + address + ": " + error);
+      return;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = ReadContentFile(*path, &error);
+    done(std::move(bytes), error);
+    return;
+  }
+  if (!IsSecureUrl(address)) {
+    done(std::nullopt, "Refused to fetch " + address + ": content is fetched over HTTPS only");
+    return;
+  }
+  std::shared_ptr<WebRequest> request(WebRequest::Get(address).release());
+  WebRequest* raw = request.get();
+  request->SetCompletion([done](WebRequest& r) {
+    if (r.IsNetworkError() || r.IsHttpError()) {
+      done(std::nullopt, "Fetching " + r.url() + " failed: " + r.error());
+      return;
+    }
+    auto body = r.bytes();
+    done(std::vector<std::uint8_t>(body.begin(), body.end()), {});
+  });
+  handle.SetProgress([raw] { return raw->downloadProgress(); });
+  handle.KeepAlive(request);
+  raw->Send();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Runtime settings: "settings.json" in the runtime path, which tells initialisation what to load.
+//
+//   { "contentVersion": "1.0.0",
+//     "catalogs": [
+//       { "id": "RemoteCatalogHash",
+//         "internalId": "{Game.GameDefine.ASSETS_CDN_URL}/catalog_1.0.0.hash",
+//         "provider": "engine.TextDataProvider", "type": "TextAsset" },
+//       { "id": "BuiltinCatalog",
+//         "internalId": "{engine.ContentRuntimePath}/catalog.json",
+//         "provider": "engine.ContentCatalogProvider", "type": "ContentCatalog" } ] }
+//
+// "catalogs" lists catalog locations in order: "id" (the location's primary key), "internalId" (may
+// hold runtime-property placeholders), "provider", and an optional "type" (default: ContentCatalog
+// for the catalog provider, TextAsset otherwise). contentc writes the remote catalog's hash file
+// first, then the built-in catalog. Initialisation loads every entry whose provider is the catalog
+// provider, in order; the others only describe where things are (the remote catalog is the first
+// entry's internal id with ".hash" replaced by ".json"). "contentVersion" is the version of the
+// content build. Unknown members are ignored.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_object.h"
+#include "engine/content/resource_location.h"
+
+namespace engine {
+
+class RuntimeSettings : public ContentObject {
+ public:
+  static constexpr ResourceType kType = ResourceType::RuntimeSettings;
+
+  std::string contentVersion;
+  std::vector<ResourceLocationPtr> catalogLocations;
+
+  // nullptr with a reason in *error when the text is not runtime settings.
+  static std::shared_ptr<RuntimeSettings> Parse(const std::string& text, std::string* error);
+  // The settings text (two-space indents, a final newline); the same settings give the same bytes.
+  std::string ToJson() const;
+  // Adds a catalog location of the given id, internal id and provider (type as above).
+  void AddCatalog(std::string id, std::string internalId, std::string provider);
+
+  ResourceType resourceType() const override { return kType; }
+  std::shared_ptr<ContentObject> Clone() const override { return std::make_shared<RuntimeSettings>(*this); }
+};
+
+}  // namespace engine

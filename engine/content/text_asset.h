@@ -1,0 +1,37 @@
+// Text assets: the bytes of a file, readable as text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/content_object.h"
+
+namespace engine {
+
+class TextAsset : public ContentObject {
+ public:
+  static constexpr ResourceType kType = ResourceType::TextAsset;
+
+  TextAsset() = default;
+  explicit TextAsset(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit TextAsset(std::string_view text) : bytes_(text.begin(), text.end()) {}
+
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+  // The bytes as UTF-8 text, a leading byte-order mark dropped.
+  std::string text() const {
+    std::size_t skip = bytes_.size() >= 3 && bytes_[0] == 0xEF && bytes_[1] == 0xBB && bytes_[2] == 0xBF ? 3 : 0;
+    return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(skip), bytes_.end());
+  }
+
+  ResourceType resourceType() const override { return kType; }
+  std::shared_ptr<ContentObject> Clone() const override { return std::make_shared<TextAsset>(*this); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Read access to a zip archive held in memory (libzip): the container format of content bundles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ZipArchive {
+ public:
+  // Entries larger than this are refused when read (a defence against archives that claim more
+  // than any bundle holds).
+  static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 30;
+
+  // Opens the archive in `bytes` (kept by the archive); nullptr with libzip's reason in *error when
+  // it is not a consistent zip archive.
+  static std::unique_ptr<ZipArchive> Open(std::vector<std::uint8_t> bytes, std::string* error);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // Entry names in archive order (directories included, ending in "/").
+  const std::vector<std::string>& names() const { return names_; }
+  bool Contains(const std::string& name) const;
+  // The entry's bytes, checked against its stored CRC-32; none with a reason in *error when it is
+  // absent, too large or damaged.
+  std::optional<std::vector<std::uint8_t>> Read(const std::string& name, std::string* error) const;
+
+ private:
+  ZipArchive() = default;
+
+  std::vector<std::uint8_t> bytes_;
+  void* zip_ = nullptr;  // zip_t*
+  std::vector<std::string> names_;
+};
+
+}  // namespace engine
