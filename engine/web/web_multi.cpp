@@ -21,6 +21,7 @@ std::uint64_t CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().t
 // Held by the polling system's function: when the engine drops the system (it is destroyed), the
 // last copy goes and the multi knows it must register again.
 struct WebMulti::Registration {
+  explicit Registration(std::uint64_t g) : generation(g) {}
   std::uint64_t generation;
   ~Registration() {
     WebMulti& multi = WebMulti::Instance();
