@@ -151,7 +151,7 @@ TEST_F(DownloaderTest, RunsAtMostFiveTransfersAtOnce) {
 }
 
 TEST_F(DownloaderTest, AFileThatFailsThreeTimesAbortsTheBatch) {
-  server_.Route("/cdn/bad.bundle", {.status = 500});
+  server_.Route("/cdn/bad.bundle", testsupport::Reply{.status = 500});
   Serve("slow.bundle", std::string(4096, 's'), true);
   std::vector<std::shared_ptr<DownloadItem>> items = {Item("bad.bundle", "h"), Item("slow.bundle", "h")};
   for (int i = 0; i < 6; ++i) {

@@ -49,7 +49,7 @@ class HttpManagerTest : public webtest::WebTest {
 }  // namespace
 
 TEST_F(HttpManagerTest, RequestsCarryTheHeaderTableInOrderAndUnescapedParameters) {
-  server_.Route("/api", {.body = "ok"});
+  server_.Route("/api", testsupport::Reply{.body = "ok"});
   bool done = false;
   long code = 0;
   http().SendHttpRequest(server_.Url("/api"), "GET", Map({{"a", "x&y"}, {"b", "=="}}), [&](engine::WebRequest& r) {
@@ -72,7 +72,7 @@ TEST_F(HttpManagerTest, RequestsCarryTheHeaderTableInOrderAndUnescapedParameters
 }
 
 TEST_F(HttpManagerTest, AnyMethodButExactGetPostsTheParameters) {
-  server_.Route("/api", {.body = "ok"});
+  server_.Route("/api", testsupport::Reply{.body = "ok"});
   bool done = false;
   http().SendHttpRequest(server_.Url("/api"), "get", Map({{"k", "v"}}), [&](engine::WebRequest&) { done = true; });
   Await(done);
@@ -94,7 +94,7 @@ TEST_F(HttpManagerTest, EncodeParamsEnciphersAndEscapesOnlyPlus) {
 }
 
 TEST_F(HttpManagerTest, PostAndUploadSendMultipartSections) {
-  server_.Route("/form", {.body = "ok"});
+  server_.Route("/form", testsupport::Reply{.body = "ok"});
   engine::MultipartForm form;
   form.AddField("name", "value");
   form.AddFile("file", {1, 2, 3}, "f.bin", "application/x-test");
@@ -125,7 +125,7 @@ TEST_F(HttpManagerTest, PostAndUploadSendMultipartSections) {
 }
 
 TEST_F(HttpManagerTest, TouchFileSendsHeadAndRawUploadSendsPut) {
-  server_.Route("/f", {.body = "abc"});
+  server_.Route("/f", testsupport::Reply{.body = "abc"});
   bool touched = false, put = false;
   long head_code = 0;
   http().TouchFile(server_.Url("/f"), [&](engine::WebRequest& r) {
@@ -152,7 +152,7 @@ TEST_F(HttpManagerTest, DownloadReportsEachFrameAndOnceMoreAtTheEnd) {
   };
   for (Case c : {Case{false}, Case{true}}) {
     std::string body(64 * 1024, 'd');
-    server_.Route("/file", {.body = body, .throttle = {.bytes = 8192, .pause = 5ms}, .chunked = c.chunked});
+    server_.Route("/file", testsupport::Reply{.body = body, .throttle = {.bytes = 8192, .pause = 5ms}, .chunked = c.chunked});
     std::vector<std::uint64_t> totals;
     int frames_at_done = -1;
     bool done = false;
@@ -178,7 +178,7 @@ TEST_F(HttpManagerTest, DownloadReportsEachFrameAndOnceMoreAtTheEnd) {
 }
 
 TEST_F(HttpManagerTest, FailuresReachTheCallbacks) {
-  server_.Route("/slow", {.body = "late", .delay = 3000ms});
+  server_.Route("/slow", testsupport::Reply{.body = "late", .delay = 3000ms});
   testsupport::TempDir dir;
   bool timed_out = false, missing = false, refused = false;
   http().DownloadFile(server_.Url("/slow"), dir.File("t.bin").string(), [&](engine::WebRequest& r) {
@@ -202,7 +202,7 @@ TEST_F(HttpManagerTest, FailuresReachTheCallbacks) {
 }
 
 TEST_F(HttpManagerTest, TypedTasksCallExactlyOneCallback) {
-  server_.Route("/bundle", {.body = "zipbytes"});
+  server_.Route("/bundle", testsupport::Reply{.body = "zipbytes"});
   int succeeded = 0, failed = 0;
   std::int64_t code = 0;
   http().GetAssetBundle(server_.Url("/bundle"), [&](const Common::Utils::AssetBundle& b) {
@@ -215,7 +215,7 @@ TEST_F(HttpManagerTest, TypedTasksCallExactlyOneCallback) {
                           code = c;
                         });
   bool texture_failed = false;
-  server_.Route("/tex", {.body = "not a png"});
+  server_.Route("/tex", testsupport::Reply{.body = "not a png"});
   Common::Utils::CoroutineController::Instance()->StartTask(http()._GetTexture(
       server_.Url("/tex"), [&](const engine::RgbaImage&) { ADD_FAILURE() << "not a picture"; },
       [&](std::int64_t, const std::string&) { texture_failed = true; }));
@@ -227,10 +227,10 @@ TEST_F(HttpManagerTest, TypedTasksCallExactlyOneCallback) {
 
 TEST_F(HttpManagerTest, DecodeResultDeciphersWrappedJsonOrLogsOneLine) {
   std::string cipher = Common::Utils::AES::Encrypt(R"({"update_servers":["https://cdn/a"]})");
-  server_.Route("/good", {.body = "[" + cipher + "]"});
-  server_.Route("/short", {.body = "x"});
-  server_.Route("/garbled", {.body = "[not-a-cipher]"});
-  server_.Route("/text", {.body = "[" + Common::Utils::AES::Encrypt("plain words") + "]"});
+  server_.Route("/good", testsupport::Reply{.body = "[" + cipher + "]"});
+  server_.Route("/short", testsupport::Reply{.body = "x"});
+  server_.Route("/garbled", testsupport::Reply{.body = "[not-a-cipher]"});
+  server_.Route("/text", testsupport::Reply{.body = "[" + Common::Utils::AES::Encrypt("plain words") + "]"});
   for (const char* path : {"/good", "/short", "/garbled", "/text"}) {
     auto request = engine::WebRequest::Get(server_.Url(path));
     Run(*request);

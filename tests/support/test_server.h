@@ -2,9 +2,9 @@
 // every request recorded.
 //
 //   testsupport::TestServer server;                          // HTTP, ephemeral port, own threads
-//   server.Route("/hello", {.body = "hi"});
-//   server.Route("/big", {.body = std::string(100000, 'x'), .throttle = {.bytes = 4096, .pause = 5ms}});
-//   server.Route("/cut", {.body = "0123456789", .closeAfter = 4});
+//   server.Route("/hello", testsupport::Reply{.body = "hi"});
+//   server.Route("/big", testsupport::Reply{.body = std::string(100000, 'x'), .throttle = {.bytes = 4096, .pause = 5ms}});
+//   server.Route("/cut", testsupport::Reply{.body = "0123456789", .closeAfter = 4});
 //   auto request = engine::WebRequest::Get(server.Url("/hello?a=1"));
 //   ...
 //   EXPECT_EQ(server.Requests().at(0).target, "/hello?a=1");
