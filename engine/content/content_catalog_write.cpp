@@ -35,7 +35,6 @@ std::string ContentCatalogData::ToJson() const {
   rapidjson::StringBuffer buffer;
   Writer w(buffer);
   w.SetIndent(' ', 2);
-  w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
   w.StartObject();
   Text(w, "locatorId", locatorId);
   Text(w, "version", version);

@@ -1,0 +1,28 @@
+// The contentc command line.
+#include <iostream>
+
+#include "app/contentc/contentc.h"
+
+namespace contentc {
+
+int Main(int argc, char** argv) {
+  CLI::App app{"contentc: builds content bundles, catalogs, hashes and runtime settings from a content source tree"};
+  app.require_subcommand(1);
+  BuildRequest request;
+  int exit_code = 0;
+  CLI::App* build = app.add_subcommand("build", "Packs SOURCE into a package folder and a server folder");
+  build->add_option("source", request.source, "The content source tree")->required();
+  build->add_option("--layout", request.layout, "The layout file (default: SOURCE/content.json)");
+  build->add_option("--package", request.package, "The package folder to write")->required();
+  build->add_option("--server", request.server, "The server folder to write")->required();
+  build->add_option("--version", request.version, "The content version (default: the layout's \"version\")");
+  build->callback([&] { exit_code = RunBuild(request, std::cout, std::cerr); });
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return exit_code;
+}
+
+}  // namespace contentc

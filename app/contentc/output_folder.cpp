@@ -1,0 +1,84 @@
+// Confined, crash-safe writes into a build's output folders.
+#include "app/contentc/output_folder.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "app/contentc/build_error.h"
+#include "app/contentc/source_tree.h"
+#include "storage/file_io.h"
+
+namespace contentc {
+
+namespace {
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+}  // namespace
+
+OutputFolder::OutputFolder(std::filesystem::path root) : root_(std::move(root)) {
+  std::error_code ec;
+  std::filesystem::create_directories(root_, ec);
+  if (ec || !std::filesystem::is_directory(root_, ec)) {
+    throw BuildError(root_.string(), "the output folder cannot be made: " + (ec ? ec.message() : std::string("not a folder")));
+  }
+  canonical_root_ = std::filesystem::canonical(root_, ec);
+  if (ec) throw BuildError(root_.string(), "the output folder cannot be resolved: " + ec.message());
+}
+
+std::filesystem::path OutputFolder::Target(const std::string& relative) const {
+  std::filesystem::path rel(relative);
+  bool escapes = relative.empty() || rel.is_absolute();
+  for (const auto& part : rel) escapes = escapes || part == "..";
+  if (escapes) throw BuildError((root_ / rel).string(), "refused: the path would leave the output folder");
+  std::filesystem::path target = root_ / rel;
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) throw BuildError(target.string(), "its folder cannot be made: " + ec.message());
+  std::filesystem::path parent = std::filesystem::canonical(target.parent_path(), ec);
+  if (ec || !Within(parent, canonical_root_)) {
+    throw BuildError(target.string(), "refused: a linked folder leads outside the output folder");
+  }
+  return target;
+}
+
+void OutputFolder::Write(const std::string& relative, std::span<const std::uint8_t> data) const {
+  std::filesystem::path target = Target(relative);
+  try {
+    Common::Utils::FileIo::ReplaceAtomically(target, data);
+  } catch (const std::system_error& e) {
+    throw BuildError(target.string(), "cannot be written: " + e.code().message());
+  }
+}
+
+void OutputFolder::Write(const std::string& relative, std::string_view text) const {
+  Write(relative, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void OutputFolder::CopyFile(const std::filesystem::path& from, const std::string& relative) const {
+  Write(relative, ReadSourceBytes(from));
+}
+
+int OutputFolder::CopyFolder(const std::filesystem::path& from, const std::string& relative) const {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(from, ec), end;
+  if (ec) throw BuildError(from.string(), "the folder cannot be listed: " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw BuildError(from.string(), "the folder cannot be listed: " + ec.message());
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    CopyFile(file, (std::filesystem::path(relative) / file.lexically_relative(from)).generic_string());
+  }
+  return static_cast<int>(files.size());
+}
+
+}  // namespace contentc

@@ -1,0 +1,197 @@
+// A whole build: layout, assets by group, bundles, catalogs, settings, copies.
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "app/contentc/build_error.h"
+#include "app/contentc/bundle_packer.h"
+#include "app/contentc/contentc.h"
+#include "app/contentc/key_glob.h"
+#include "app/contentc/layout.h"
+#include "app/contentc/output_folder.h"
+#include "app/contentc/source_tree.h"
+#include "engine/content/content_catalog.h"
+#include "engine/content/integrity.h"
+#include "engine/content/provider_ids.h"
+#include "engine/content/runtime_settings.h"
+
+namespace contentc {
+
+namespace {
+
+std::filesystem::path Normal(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
+// The source's extras, which are copied, not packed.
+struct Extras {
+  std::filesystem::path layout, version_record, builtin, build_settings;
+};
+
+Extras FindExtras(const BuildRequest& request, const Layout& layout, const std::filesystem::path& layout_file) {
+  Extras extras{layout_file, request.source / layout.version_record, request.source / layout.builtin,
+                request.source / layout.build_settings};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(extras.version_record, ec)) throw BuildError(extras.version_record.string(), "no such file (the layout's \"version_record\")");
+  if (!std::filesystem::is_directory(extras.builtin, ec)) throw BuildError(extras.builtin.string(), "no such folder (the layout's \"builtin\")");
+  if (!std::filesystem::is_regular_file(extras.build_settings, ec)) throw BuildError(extras.build_settings.string(), "no such file (the layout's \"build_settings\")");
+  return extras;
+}
+
+// Each asset's group; every key must be matched by exactly one group. Faults are collected so that
+// one run names them all.
+std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets,
+                                                   std::vector<BuildError>& faults) {
+  std::vector<std::vector<SourceAsset>> members(layout.groups.size());
+  for (const SourceAsset& asset : assets) {
+    std::vector<std::size_t> matched;
+    for (std::size_t g = 0; g < layout.groups.size(); ++g) {
+      const auto& globs = layout.groups[g].include;
+      if (std::any_of(globs.begin(), globs.end(), [&](const std::string& glob) { return MatchGlob(glob, asset.key); })) {
+        matched.push_back(g);
+      }
+    }
+    if (matched.empty()) {
+      faults.emplace_back(asset.file.string(), "the key " + asset.key + " matches no group's \"include\"");
+    } else if (matched.size() > 1) {
+      faults.emplace_back(asset.file.string(), "the key " + asset.key + " matches the groups '" + layout.groups[matched[0]].bundle +
+                                                   "' and '" + layout.groups[matched[1]].bundle + "'; a key belongs to one group");
+    } else {
+      members[matched[0]].push_back(asset);
+    }
+  }
+  return members;
+}
+
+// The catalog entries of one bundle: the bundle itself, then its assets.
+void AddEntries(const PackedBundle& bundle, engine::ContentCatalogData& catalog) {
+  engine::CatalogEntry entry;
+  entry.key = bundle.FileName();
+  entry.internalId = "{" + std::string(bundle.remote ? kRemoteBaseProperty : engine::kRuntimePathProperty) + "}/" + bundle.FileName();
+  entry.provider = engine::kAssetBundleProviderId;
+  entry.type = engine::ResourceType::AssetBundle;
+  engine::BundleRequestOptions options;
+  options.hash = bundle.hash;
+  options.crc = bundle.crc;
+  options.bundleName = bundle.BundleName();
+  options.bundleSize = static_cast<std::int64_t>(bundle.bytes.size());
+  entry.bundle = options;
+  catalog.entries.push_back(entry);
+  for (const std::string& key : bundle.keys) {
+    catalog.entries.push_back({key, key, engine::kBundledAssetProviderId, engine::ResourceTypeForKey(key), {bundle.FileName()}, std::nullopt});
+  }
+}
+
+engine::ContentCatalogData MakeCatalog(const std::vector<PackedBundle>& bundles, const std::string& locator, const std::string& version,
+                                       bool remote_too) {
+  engine::ContentCatalogData catalog;
+  catalog.locatorId = locator;
+  catalog.version = version;
+  for (const PackedBundle& bundle : bundles) {
+    if (remote_too || !bundle.remote) AddEntries(bundle, catalog);
+  }
+  std::stable_sort(catalog.entries.begin(), catalog.entries.end(),
+                   [](const engine::CatalogEntry& a, const engine::CatalogEntry& b) { return a.key < b.key; });
+  return catalog;
+}
+
+std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path layout_file = request.layout.empty() ? request.source / "content.json" : request.layout;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(request.source, ec)) throw BuildError(request.source.string(), "no such folder (the content source tree)");
+  Layout layout = ReadLayout(layout_file);
+  const std::string version = request.version.empty() ? layout.version : request.version;
+  if (version.empty()) throw BuildError(layout_file.string(), "\"version\" is missing (or give --version)");
+  if (!IsPlainName(version)) throw BuildError(layout_file.string(), "the version '" + version + "' may hold only letters, digits, '.', '_' and '-'");
+  for (const auto& folder : {request.package, request.server}) {
+    if (Within(Normal(folder), Normal(request.source))) {
+      throw BuildError(folder.string(), "refused: an output folder inside the source tree would be packed by the next build");
+    }
+  }
+  Extras extras = FindExtras(request, layout, layout_file);
+
+  std::vector<SourceAsset> assets =
+      ScanSourceTree(request.source, {extras.layout, extras.version_record, extras.builtin, extras.build_settings});
+  std::vector<BuildError> faults;
+  std::vector<std::vector<SourceAsset>> members = AssignGroups(layout, assets, faults);
+  if (!faults.empty()) {
+    for (const BuildError& fault : faults) err << "contentc: error: " << fault.what() << "\n";
+    return 1;
+  }
+
+  std::vector<PackedBundle> bundles;
+  for (std::size_t g = 0; g < layout.groups.size(); ++g) {
+    const Group& group = layout.groups[g];
+    if (members[g].empty()) {
+      err << "contentc: warning: " << layout_file.string() << ": group '" << group.bundle << "' matches no file; no bundle is made\n";
+      continue;
+    }
+    bundles.push_back(PackGroup(group, members[g]));
+    const PackedBundle& b = bundles.back();
+    err << "contentc: [" << (g + 1) << "/" << layout.groups.size() << "] " << b.FileName() << " (" << (b.remote ? "server" : "package")
+        << "): " << b.keys.size() << (b.keys.size() == 1 ? " asset, " : " assets, ") << Bytes(b.input_bytes) << " packed into "
+        << Bytes(b.bytes.size()) << "\n";
+  }
+
+  OutputFolder package(request.package);
+  OutputFolder server(request.server);
+  for (const PackedBundle& b : bundles) {
+    const OutputFolder& target = b.remote ? server : package;
+    const std::string prefix = b.remote ? "" : "aa/";
+    target.Write(prefix + b.FileName(), b.bytes);
+    target.Write(prefix + b.BundleName(), b.bytes);
+  }
+
+  const std::string builtin_text = MakeCatalog(bundles, "builtin_" + version, version, false).ToJson();
+  const std::string remote_text = MakeCatalog(bundles, "catalog_" + version, version, true).ToJson();
+  auto md5 = [](const std::string& text) {
+    return engine::Md5Hex(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  };
+  engine::RuntimeSettings settings;
+  settings.contentVersion = version;
+  settings.AddCatalog("RemoteCatalogHash", "{" + std::string(kRemoteBaseProperty) + "}/catalog_" + version + ".hash", engine::kTextDataProviderId);
+  settings.AddCatalog("BuiltinCatalog", "{" + std::string(engine::kRuntimePathProperty) + "}/catalog.json", engine::kContentCatalogProviderId);
+
+  package.Write("aa/catalog.json", builtin_text);
+  package.Write("aa/catalog.hash", md5(builtin_text));
+  package.Write("aa/settings.json", settings.ToJson());
+  package.CopyFile(extras.version_record, "aa/version.txt");
+  int builtin_files = package.CopyFolder(extras.builtin, "Resources");
+  package.CopyFile(extras.build_settings, "build_settings.json");
+  server.Write("catalog_" + version + ".json", remote_text);
+  server.Write("catalog_" + version + ".hash", md5(remote_text));
+  server.CopyFile(extras.version_record, "version.txt");
+
+  std::size_t asset_count = 0;
+  for (const PackedBundle& b : bundles) asset_count += b.keys.size();
+  out << "contentc: built version " << version << ": " << bundles.size() << (bundles.size() == 1 ? " bundle, " : " bundles, ")
+      << asset_count << (asset_count == 1 ? " asset, " : " assets, ") << builtin_files << " built-in files; package "
+      << request.package.string() << ", server " << request.server.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunBuild(const BuildRequest& request, std::ostream& out, std::ostream& err) {
+  try {
+    return Build(request, out, err);
+  } catch (const BuildError& e) {
+    err << "contentc: error: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace contentc

@@ -1,0 +1,93 @@
+// Listing and reading the content source tree.
+#include "app/contentc/source_tree.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/contentc/build_error.h"
+#include "storage/file_io.h"
+
+namespace contentc {
+
+namespace {
+std::filesystem::path Normal(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is not valid there.
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
+  }
+  return n;
+}
+}  // namespace
+
+std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw BuildError(file.string(), "no such file");
+  if (!std::filesystem::is_regular_file(file, ec)) throw BuildError(file.string(), "not a regular file");
+  try {
+    return Common::Utils::FileIo::ReadAll(file);
+  } catch (const std::system_error& e) {
+    throw BuildError(file.string(), std::string("cannot be read: ") + e.code().message());
+  }
+}
+
+std::string ReadSourceFile(const std::filesystem::path& file) {
+  std::vector<std::uint8_t> bytes = ReadSourceBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string KeyProblem(const std::string& key) {
+  for (std::size_t i = 0; i < key.size();) {
+    std::size_t n = Utf8Length(key, i);
+    if (n == 0) return "the path is not valid UTF-8";
+    unsigned char c = static_cast<unsigned char>(key[i]);
+    if (n == 1 && (c < 0x20 || c == 0x7F)) return "the path holds a control character";
+    if (c == '\\') return "the path holds a backslash";
+    if (c == '{' || c == '}') return "the path holds a brace, which internal ids read as a placeholder";
+    i += n;
+  }
+  return {};
+}
+
+std::vector<SourceAsset> ScanSourceTree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded) {
+  std::vector<std::filesystem::path> skip;
+  for (const auto& e : excluded) skip.push_back(Normal(e));
+  std::vector<SourceAsset> assets;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(root, ec), end;
+  if (ec) throw BuildError(root.string(), "the source folder cannot be listed: " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw BuildError(it->path().string(), "cannot be listed: " + ec.message());
+    const std::filesystem::path path = Normal(it->path());
+    bool skipped = std::any_of(skip.begin(), skip.end(), [&](const auto& s) { return Within(path, s); });
+    if (skipped) {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file(ec)) continue;
+    std::string key = it->path().lexically_relative(root).generic_string();
+    if (std::string problem = KeyProblem(key); !problem.empty()) throw BuildError(it->path().string(), problem);
+    assets.push_back({key, it->path()});
+  }
+  std::sort(assets.begin(), assets.end(), [](const SourceAsset& a, const SourceAsset& b) { return a.key < b.key; });
+  return assets;
+}
+
+}  // namespace contentc

@@ -1,0 +1,29 @@
+// The content source tree: its asset files by key, and reads that report the file at fault.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace contentc {
+
+struct SourceAsset {
+  std::string key;             // path relative to the tree's root, "/"-separated
+  std::filesystem::path file;  // where it is
+};
+
+// The whole file; throws BuildError naming it when it cannot be read.
+std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file);
+std::string ReadSourceFile(const std::filesystem::path& file);
+
+// Why a key cannot be a content key (empty when it can): it must be valid UTF-8 without control
+// characters, backslashes or braces (braces are placeholders in internal ids).
+std::string KeyProblem(const std::string& key);
+
+// Every regular file under `root` (symbolic links to files included, linked folders not entered),
+// sorted by key, leaving out the files and folders in `excluded`. Throws BuildError for a folder
+// that cannot be listed or a key that KeyProblem refuses.
+std::vector<SourceAsset> ScanSourceTree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded);
+
+}  // namespace contentc
