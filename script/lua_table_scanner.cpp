@@ -2,6 +2,7 @@
 #include "script/lua_table_scanner.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/lua_table_syntax_index.h"
@@ -12,8 +13,21 @@ namespace {
 
 constexpr std::size_t kReportEvery = 64 * 1024;
 
-// One table being read: the root, or a child whose "{" has been seen and whose "}" has not.
-struct Frame {
+// The key text: leading '[' and '"' and trailing ']' and '"' stripped.
+std::string_view TrimKey(std::string_view key) {
+  std::size_t begin = 0;
+  while (begin < key.size() && (key[begin] == '[' || key[begin] == '"')) ++begin;
+  key.remove_prefix(begin);
+  std::size_t end = key.size();
+  while (end > 0 && (key[end - 1] == ']' || key[end - 1] == '"')) --end;
+  return key.substr(0, end);
+}
+
+}  // namespace
+
+// One table being read: the root, or a child whose "{" has been seen and whose "}" has not. Its
+// entries are collected here and stored when it closes, so that each map is made once, at its size.
+struct Scanner::Frame {
   HostLuaTable* table = nullptr;
   HostLuaTable::Ptr owned;    // children: the table, stored in the parent when it closes
   std::string key_in_parent;  // children: the key it is stored under
@@ -24,7 +38,9 @@ struct Frame {
   Quotes quotes;                 // of the current segment
   std::int64_t open_braces = 0;  // "{" read as text (in a quoted value) and not yet balanced
   std::int64_t keyless = 0;      // children numbered so far
-  std::int64_t write_total = 0;  // values stored in this table and in its closed children
+  // Entries in the order read, duplicates included (the first one wins when they are stored).
+  std::vector<std::pair<std::string_view, std::string_view>> values;
+  std::vector<std::pair<std::string, HostLuaTable::Ptr>> children;
 
   void StartSegment(std::size_t at) {
     segment = at;
@@ -32,16 +48,32 @@ struct Frame {
   }
 };
 
-// The key text: leading '[' and '"' and trailing ']' and '"' stripped.
-std::string_view TrimKey(std::string_view key) {
-  std::size_t begin = 0;
-  while (begin < key.size() && (key[begin] == '[' || key[begin] == '"')) ++begin;
-  key.remove_prefix(begin);
-  std::size_t end = key.size();
-  while (end > 0 && (key[end - 1] == ']' || key[end - 1] == '"')) --end;
-  return key.substr(0, end);
+// First of duplicates winning; the frame's lists are left empty for reuse.
+void Scanner::Store(Frame& frame, std::int64_t parsed) {
+  HostLuaTable& table = *frame.table;
+  std::int64_t written = 0;
+  table.m_dictValue.Reserve(frame.values.size());
+  for (const auto& [key, value] : frame.values) {
+    written +=
+        table.m_dictValue.TryEmplace(key, [v = value](std::optional<std::string>& slot) { slot.emplace(v); });
+  }
+  frame.values.clear();
+  if (!frame.children.empty()) {
+    table.m_dictTable.Reserve(frame.children.size());
+    std::weak_ptr<HostLuaTable> link = table.LinkTarget();
+    for (auto& [key, child] : frame.children) {
+      HostLuaTable* stored = child.get();
+      if (table.m_dictTable.TryEmplace(key, [&child](HostLuaTable::Ptr& slot) { slot = std::move(child); })) {
+        stored->LinkTo(link);
+        written += stored->m_fTotalWrite.load(std::memory_order_relaxed);
+      }
+    }
+    frame.children.clear();
+  }
+  table.m_fTotalParse.store(parsed, std::memory_order_relaxed);
+  table.m_fCurrentPares.store(parsed, std::memory_order_relaxed);
+  table.m_fTotalWrite.fetch_add(written, std::memory_order_relaxed);
 }
-}  // namespace
 
 void Scanner::Parse(HostLuaTable& root, std::string_view text,
                     const HostLuaTable::ParseCountCallback& on_count) {
@@ -59,26 +91,16 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     if (on_count) on_count(count);
   };
 
-  // Open tables, innermost last. Frames above depth are kept for reuse, strings and all.
+  // Open tables, innermost last. Frames above depth are kept for reuse, lists and strings and all.
   std::vector<Frame> frames(8);
   std::size_t depth = 0;
   frames[0].table = &root;
 
-  // Closes the innermost child, whose inside ends at end, and stores it in its parent.
+  // Closes the innermost child, whose inside ends at end, and hands it to its parent.
   auto close = [&frames, &depth](std::size_t end) {
     Frame& child = frames[depth--];
-    Frame& parent = frames[depth];
-    HostLuaTable& table = *child.owned;
-    auto length = static_cast<std::int64_t>(end - child.begin);
-    table.m_fTotalParse.store(length, std::memory_order_relaxed);
-    table.m_fCurrentPares.store(length, std::memory_order_relaxed);
-    table.m_fTotalWrite.store(child.write_total, std::memory_order_relaxed);
-    if (parent.table->m_dictTable.TryEmplace(
-            child.key_in_parent, [&](HostLuaTable::Ptr& slot) { slot = std::move(child.owned); })) {
-      table.LinkTo(parent.table->LinkTarget());
-      parent.write_total += child.write_total;
-    }
-    child.owned.reset();
+    Store(child, static_cast<std::int64_t>(end - child.begin));
+    frames[depth].children.emplace_back(std::move(child.key_in_parent), std::move(child.owned));
   };
 
   // Opens a child whose "{" is at i.
@@ -97,7 +119,6 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
     child.has_key = false;
     child.open_braces = 0;
     child.keyless = 0;
-    child.write_total = 0;
     child.StartSegment(i + 1);
   };
 
@@ -118,20 +139,15 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
         f->has_key = true;
         f->StartSegment(i + 1);
         break;
-      case ',': {
+      case ',':
         if (f->quotes.odd) break;  // the comma is inside a string
-        std::string_view value = !f->quotes.any
-                                     ? text.substr(f->segment, i - f->segment)
-                                     : text.substr(f->quotes.first + 1, f->quotes.last - f->quotes.first - 1);
-        std::string_view key = f->has_key ? f->key : std::string_view();
-        if (f->table->m_dictValue.TryEmplace(
-                key, [value](std::optional<std::string>& slot) { slot.emplace(value); })) {
-          ++f->write_total;
-        }
+        f->values.emplace_back(f->has_key ? f->key : std::string_view(),
+                               !f->quotes.any
+                                   ? text.substr(f->segment, i - f->segment)
+                                   : text.substr(f->quotes.first + 1, f->quotes.last - f->quotes.first - 1));
         f->has_key = false;
         f->StartSegment(i + 1);
         break;
-      }
       case '{':
         if (i > f->segment && s[f->segment] == '"') {  // a brace inside a double-quoted value
           ++f->open_braces;
@@ -157,7 +173,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   }
   // A child without its closing brace reaches to the end of the text.
   while (depth > 0) close(n);
-  root.m_fTotalWrite.fetch_add(frames[0].write_total, std::memory_order_relaxed);
+  Store(frames[0], static_cast<std::int64_t>(n));
   report(n);
 }
 

@@ -16,6 +16,11 @@ class Scanner {
   // are linked to their parents' write totals. Uses no recursion, whatever the nesting depth.
   static void Parse(HostLuaTable& table, std::string_view cleaned,
                     const HostLuaTable::ParseCountCallback& on_count = {});
+
+ private:
+  struct Frame;  // one open table
+  // Stores the entries a frame collected in its table; parsed is the length of its inside.
+  static void Store(Frame& frame, std::int64_t parsed);
 };
 
 }  // namespace Common::Utils::luatable

@@ -99,6 +99,8 @@ class OrderedMap {
     return true;
   }
 
+  void Reserve(std::size_t capacity) { entries_.reserve(capacity); }
+
   void Clear() {
     entries_.clear();
     index_.reset();
