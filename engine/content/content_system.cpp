@@ -33,8 +33,11 @@ Binding& CurrentBinding() {
   return binding;
 }
 struct EngineWatch {
-  std::uint64_t generation;
+  explicit EngineWatch(std::uint64_t g) : generation(g) {}
+  EngineWatch(const EngineWatch&) = delete;
+  EngineWatch& operator=(const EngineWatch&) = delete;
   ~EngineWatch();
+  std::uint64_t generation;
 };
 std::uint64_t binding_generation = 0;
 EngineWatch::~EngineWatch() {
@@ -50,7 +53,7 @@ ContentSystem& ContentSystem::Instance() {
   }
   if (!Slot()) Slot() = std::make_unique<ContentSystem>();
   if (!binding.bound && Engine::HasCurrent()) {
-    auto watch = std::make_shared<EngineWatch>(EngineWatch{++binding_generation});
+    auto watch = std::make_shared<EngineWatch>(++binding_generation);
     Engine::Current().AddSystem(FrameStage::Completion, [watch] {});
     binding.bound = true;
   }
