@@ -4,6 +4,7 @@
 #include "boot/coroutine_controller.h"
 #include "boot/game_entry.h"
 #include "boot/game_launcher.h"
+#include "boot/text_localization.h"
 #include "boot/tips_helper.h"
 #include "engine/core/component_registry.h"
 
@@ -15,6 +16,8 @@ void RegisterFrameworkComponents() {
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
   engine::ComponentRegistry::Register<TipsHelper>();
+  engine::ComponentRegistry::Register<TextLocalization>();
+  engine::ComponentRegistry::Register<TextLocalization3D>();
 }
 
 }  // namespace Game

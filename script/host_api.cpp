@@ -1,0 +1,18 @@
+// The one entry point that registers the framework's script surface.
+#include "script/host_api.h"
+
+#include <set>
+
+#include "engine/lua/registry.h"
+
+namespace Common::Utils {
+
+void RegisterHostApi(engine::lua::Registry& registry) {
+  static std::set<engine::lua::Registry*> done;
+  if (!done.insert(&registry).second) return;
+  RegisterStorageApi(registry);
+  RegisterBootApi(registry);
+  RegisterScriptApi(registry);
+}
+
+}  // namespace Common::Utils

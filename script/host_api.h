@@ -1,0 +1,19 @@
+// The script-visible host API: registers the framework's classes with the Lua bridge's registry.
+// Each subsystem keeps its classes in its own host_api_<area>.cpp; RegisterHostApi calls them all.
+#pragma once
+
+namespace engine::lua {
+class Registry;
+}
+
+namespace Common::Utils {
+
+// Registers every framework class scripts may reach, once per registry.
+void RegisterHostApi(engine::lua::Registry& registry);
+
+// The per-area registrations (host_api_<area>.cpp).
+void RegisterBootApi(engine::lua::Registry& registry);     // Game.GameDefine, LocalizationManager
+void RegisterStorageApi(engine::lua::Registry& registry);  // FileHelper, TimeHelper
+void RegisterScriptApi(engine::lua::Registry& registry);   // ScriptManager
+
+}  // namespace Common::Utils

@@ -1,0 +1,57 @@
+// Script surface of storage: FileHelper and TimeHelper.
+#include "engine/lua/class_builder.h"
+#include "engine/lua/registry.h"
+#include "script/host_api.h"
+#include "storage/file_helper.h"
+#include "storage/time_helper.h"
+
+namespace Common::Utils {
+
+void RegisterStorageApi(engine::lua::Registry& registry) {
+  registry.Class<FileHelper>("Common.Utils.FileHelper")
+      .Static("FileExists", &FileHelper::FileExists)
+      .Static("DirExists", &FileHelper::DirExists)
+      .Static("GetFileNameFromUrl", [](const std::string& url) { return FileHelper::GetFileNameFromUrl(url); })
+      .Static("CheckFileDir", &FileHelper::CheckFileDir)
+      .Static("SafeWriteAllBytes", [](const std::string& path, const std::string& bytes) {
+        return FileHelper::SafeWriteAllBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      })
+      .Static("SafeWriteAllLines", &FileHelper::SafeWriteAllLines)
+      .Static("SafeWriteAllText", [](const std::string& path, const std::string& text) {
+        return FileHelper::SafeWriteAllText(path, text);
+      })
+      .Static("SafeReadAllBytes", [](const std::string& path) -> std::optional<std::string> {
+        auto bytes = FileHelper::SafeReadAllBytes(path);
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+      })
+      .Static("SafeReadAllLines", &FileHelper::SafeReadAllLines)
+      .Static("SafeReadAllText", &FileHelper::SafeReadAllText)
+      .Static("SafeReadAllBase64", &FileHelper::SafeReadAllBase64)
+      .Static("SafeClearDir", &FileHelper::SafeClearDir)
+      .Static("SafeDeleteDir", &FileHelper::SafeDeleteDir)
+      .Static("SafeDeleteFiles", [](const std::string& folder, const std::string& reg) {
+        return FileHelper::SafeDeleteFiles(folder, reg);
+      })
+      .Static("SafeDeleteFile", &FileHelper::SafeDeleteFile)
+      .Static("SafeRenameFile", &FileHelper::SafeRenameFile)
+      .Static("SafeCopyFile", &FileHelper::SafeCopyFile)
+      .Static("SafeCopyDir", [](const std::string& from, const std::string& to, const std::string& reg) {
+        return FileHelper::SafeCopyDir(from, to, reg);
+      })
+      .Static("GetFilesCount", &FileHelper::GetFilesCount);
+
+  registry.Class<TimeHelper>("Common.Utils.TimeHelper")
+      .Static("GetCurrentTimeStampMillisecond", &TimeHelper::GetCurrentTimeStampMillisecond)
+      .Static("GetCurrentTimeStampSecond", &TimeHelper::GetCurrentTimeStampSecond)
+      .Static("GetCurrentTimeStampMinute", &TimeHelper::GetCurrentTimeStampMinute)
+      .Static("GetCurrentTimeStampHour", &TimeHelper::GetCurrentTimeStampHour)
+      .Static("GetCurrentTimeStampDay", &TimeHelper::GetCurrentTimeStampDay)
+      .Static("GetCurrentTimeStamp", [](int type) { return TimeHelper::GetCurrentTimeStamp(static_cast<TimeType>(type)); })
+      .Static("GetCurrentDateWithYMD", &TimeHelper::GetCurrentDateWithYMD)
+      .Static("GetCurrentDateWithYMDHMS", &TimeHelper::GetCurrentDateWithYMDHMS)
+      .Static("GetSysTimeZone", &TimeHelper::GetSysTimeZone)
+      .Static("GetSysGMTTimeZone", &TimeHelper::GetSysGMTTimeZone);
+}
+
+}  // namespace Common::Utils
