@@ -1,0 +1,77 @@
+// KeyedAssetInfo: starting a record's load, delivering to its callbacks, counting its owners.
+#include "resources/keyed_asset_info.h"
+
+#include <exception>
+
+#include "engine/content/content_system.h"
+#include "engine/core/log.h"
+#include "resources/res_manager.h"
+
+namespace Common::Utils {
+
+KeyedAssetInfo::KeyedAssetInfo(std::string path, Callback cb, Owner refer) : m_Path(std::move(path)), m_Refer(std::move(refer)) {
+  if (cb) CallBacks.push_back(std::move(cb));
+}
+
+void KeyedAssetInfo::DecrRefCount() {
+  if (refCount > 0) {
+    --refCount;
+    if (refCount > 0) return;
+  }
+  if (IsDone()) Release();
+}
+
+void KeyedAssetInfo::Release() { ResManager::Instance()->AUnload(AsOwner()); }
+
+void KeyedAssetInfo::ExecuteLoad() {
+  switch (LoadType) {
+    case KeyedAssetLoadType::LoadInstantiate:
+      LoadInstantiateAsync();
+      break;
+    case KeyedAssetLoadType::LoadAssetInstantiate:
+      LoadAssetInstantiateAsync();
+      break;
+    default:
+      LoadAssetAsync();
+      break;
+  }
+}
+
+void KeyedAssetInfo::LoadAssetAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(m_Path)); }
+
+void KeyedAssetInfo::LoadInstantiateAsync() {
+  Track(engine::ContentSystem::Instance().InstantiateAsync(m_Path, nullptr, false, true).Untyped());
+}
+
+void KeyedAssetInfo::LoadAssetInstantiateAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(m_Path)); }
+
+void KeyedAssetInfo::Track(engine::OperationHandle handle) {
+  handler = handle;
+  std::weak_ptr<KeyedAssetInfo> weak = weak_from_this();
+  handle.OnCompleted([weak](const engine::OperationHandle&) {
+    if (auto self = weak.lock()) self->ExecuteCallback();
+  });
+  ResManager::Instance()->CreateReference(handle, AsOwner());
+}
+
+void KeyedAssetInfo::ExecuteCallback() {
+  if (!IsDone()) return;
+  std::vector<Callback> callbacks;
+  callbacks.swap(CallBacks);
+  // The handle may be replaced by a start from inside a callback; this delivery hands out this one.
+  const engine::OperationHandle handle = handler;
+  const bool copies = LoadType == KeyedAssetLoadType::LoadAssetInstantiate;
+  for (Callback& cb : callbacks) {
+    std::shared_ptr<engine::ContentObject> copy;
+    if (copies) {
+      if (const std::shared_ptr<engine::ContentObject> asset = handle.Result()) copy = asset->Clone();
+    }
+    try {
+      cb(KeyedDelivery{handle, std::move(copy)});
+    } catch (const std::exception& e) {
+      engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", m_Path, e.what()));
+    }
+  }
+}
+
+}  // namespace Common::Utils

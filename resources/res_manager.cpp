@@ -1,0 +1,113 @@
+// ResManager: construction, the wait pool's per-frame starts, and filing and releasing under owners.
+#include "resources/res_manager.h"
+
+#include <utility>
+
+#include "boot/build_settings.h"
+#include "engine/content/provider_ids.h"
+#include "engine/content/sprite_atlas_requests.h"
+
+namespace Common::Utils {
+
+std::string ResManager::KeyedAssetsCacheDataFolder() {
+  return std::string("{") + engine::kPersistentDataProperty + "}/" + Game::BuildSettings::Current().content_cache_folder + "/";
+}
+
+ResManager::ResManager() = default;
+
+ResManager::~ResManager() {
+  if (atlas_subscription_ != 0) engine::SpriteAtlasRequests::Unsubscribe(atlas_subscription_);
+}
+
+void ResManager::Init() {
+  _dicAssetInfo.clear();
+  m_dictObjectAssets.clear();
+  m_listGlobalAssets.clear();
+  if (atlas_subscription_ == 0) {
+    atlas_subscription_ = engine::SpriteAtlasRequests::Subscribe(
+        [this](const std::string& name, const engine::SpriteAtlasRequests::Deliver& deliver) { OnAltasRequested(name, deliver); });
+  }
+}
+
+void ResManager::ResetForNewRun() {
+  _dicAssetInfo.clear();
+  m_dictObjectAssets.clear();
+  m_listGlobalAssets.clear();
+  m_assetBundleMap.reset();
+  m_assetBundleCrcMap.clear();
+  m_dictReferAssetInfo.clear();
+  m_dictKeyedAssetInfo.clear();
+  WaitPool.clear();
+  Sync = true;
+}
+
+void ResManager::Reset() { WaitPool.clear(); }
+
+void ResManager::OnUpdate() {
+  for (int started = 0; started < kMaxStartsPerUpdate && !WaitPool.empty(); ++started) {
+    RecordPtr record = std::move(WaitPool.front());
+    WaitPool.pop_front();
+    record->ExecuteLoad();
+  }
+}
+
+void ResManager::CreateReference(const engine::OperationHandle& handle, const Owner& refer) {
+  if (refer.IsAbsent()) {
+    m_listGlobalAssets.push_back(handle);
+  } else {
+    m_dictObjectAssets[refer].push_back(handle);
+  }
+}
+
+void ResManager::CreateReference(const RecordPtr& record, const Owner& refer) {
+  if (!record || refer.IsAbsent()) return;
+  m_dictReferAssetInfo[refer].push_back(record);
+  record->IncrRefCount();
+}
+
+bool ResManager::PushKeyedAssetInfo(const std::string& key, const RecordPtr& record) {
+  (void)key;
+  WaitPool.push_back(record);
+  return true;
+}
+
+void ResManager::Release(const engine::OperationHandle& handle) { engine::ContentSystem::Instance().Release(handle); }
+
+void ResManager::AUnload(const Owner& refer) {
+  // Each list is taken out of its map before the walk: releasing may file or unload again.
+  if (auto records = m_dictReferAssetInfo.find(refer); records != m_dictReferAssetInfo.end()) {
+    std::vector<RecordPtr> list = std::move(records->second);
+    m_dictReferAssetInfo.erase(records);
+    for (const RecordPtr& record : list) {
+      record->DecrRefCount();
+      auto keyed = m_dictKeyedAssetInfo.find(record->Path());
+      if (keyed != m_dictKeyedAssetInfo.end() && keyed->second->RefCount() <= 0) m_dictKeyedAssetInfo.erase(keyed);
+    }
+  }
+  if (auto handles = m_dictObjectAssets.find(refer); handles != m_dictObjectAssets.end()) {
+    std::vector<engine::OperationHandle> list = std::move(handles->second);
+    m_dictObjectAssets.erase(handles);
+    for (const engine::OperationHandle& handle : list) {
+      if (handle.IsValid()) Release(handle);
+    }
+  }
+}
+
+void ResManager::AUnloadAll() {
+  auto owners = std::move(m_dictObjectAssets);
+  m_dictObjectAssets.clear();
+  for (auto& [owner, list] : owners) {
+    for (const engine::OperationHandle& handle : list) {
+      if (handle.IsValid()) Release(handle);
+    }
+  }
+  auto global = std::move(m_listGlobalAssets);
+  m_listGlobalAssets.clear();
+  for (const engine::OperationHandle& handle : global) {
+    if (handle.IsValid()) Release(handle);
+  }
+}
+
+void ResManager::AUnloadUnused() { engine::ContentSystem::Instance().UnloadUnusedAssets(); }
+
+}  // namespace Common::Utils

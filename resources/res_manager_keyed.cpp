@@ -1,0 +1,76 @@
+// ResManager: asynchronous loads, and the record-family requests answered from keyed records.
+#include "resources/res_manager.h"
+
+#include <utility>
+
+namespace Common::Utils {
+
+namespace {
+// The wrapper of a handle callback: the record's handle.
+KeyedAssetInfo::Callback HandleWrapper(ResManager::HandleCallback action) {
+  if (!action) return [](const KeyedDelivery&) {};
+  return [action = std::move(action)](const KeyedDelivery& delivery) { action(delivery.handle); };
+}
+// The wrapper of an object callback: the copy the record delivers.
+KeyedAssetInfo::Callback ObjectWrapper(ResManager::ObjectCallback action) {
+  if (!action) return [](const KeyedDelivery&) {};
+  return [action = std::move(action)](const KeyedDelivery& delivery) { action(delivery.copy); };
+}
+}  // namespace
+
+engine::OperationHandle ResManager::ALoadAsync(const std::string& path, const Owner& refer) {
+  if (path.empty()) return {};
+  engine::OperationHandle handle = engine::ContentSystem::Instance().LoadAssetAsync(path);
+  CreateReference(handle, refer);
+  return handle;
+}
+
+void ResManager::ALoadAsync(const std::string& path, const Owner& refer, HandleCallback action) {
+  if (path.empty()) return;
+  LuaAPI_ALoadSync(path, refer, std::move(action));
+}
+
+void ResManager::AInstantiateAsync(const std::string& path, const Owner& refer, HandleCallback action) {
+  if (path.empty()) return;
+  LuaAPI_AInstantiateSync(path, refer, std::move(action));
+}
+
+void ResManager::AInstantiateObjectAsync(const std::string& path, ObjectCallback action) {
+  LuaAPI_AInstantiateObjectSync(path, std::move(action));
+}
+
+void ResManager::LuaAPI_ALoadSync(const std::string& path, const Owner& refer, HandleCallback action) {
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadAsset, HandleWrapper(std::move(action)));
+}
+
+void ResManager::LuaAPI_AInstantiateSync(const std::string& path, const Owner& refer, HandleCallback action) {
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadInstantiate, HandleWrapper(std::move(action)));
+}
+
+void ResManager::LuaAPI_AInstantiateObjectSync(const std::string& path, ObjectCallback action) {
+  RequestRecord(path, Owner(StrNoRefer), KeyedAssetLoadType::LoadAssetInstantiate, ObjectWrapper(std::move(action)));
+}
+
+void ResManager::LuaAPI_AInstantiateObjectASync(const std::string& path, const Owner& refer, ObjectCallback action) {
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadAssetInstantiate, ObjectWrapper(std::move(action)));
+}
+
+void ResManager::RequestRecord(const std::string& path, const Owner& refer, KeyedAssetLoadType type, KeyedAssetInfo::Callback cb) {
+  auto [slot, made] = m_dictKeyedAssetInfo.try_emplace(path);
+  if (made) {
+    slot->second = std::make_shared<KeyedAssetInfo>(path, std::move(cb));
+  } else {
+    slot->second->CallBacks.push_back(std::move(cb));
+  }
+  // A copy: delivering below may run callbacks that change the key map.
+  RecordPtr record = slot->second;
+  record->LoadType = type;
+  CreateReference(record, refer);
+  if (record->IsDone()) {
+    record->ExecuteCallback();
+  } else {
+    PushKeyedAssetInfo(path, record);
+  }
+}
+
+}  // namespace Common::Utils
