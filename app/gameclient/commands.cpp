@@ -12,6 +12,7 @@ int Main(int argc, char** argv) {
   AddRunCommand(app, &exit_code);
   AddLuaTableCommand(app, &exit_code);
   AddCipherCommand(app, &exit_code);
+  AddScriptCommand(app, &exit_code);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

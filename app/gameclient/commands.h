@@ -13,5 +13,6 @@ int Main(int argc, char** argv);
 void AddRunCommand(CLI::App& app, int* exit_code);       // run_command.cpp
 void AddLuaTableCommand(CLI::App& app, int* exit_code);  // luatable_command.cpp
 void AddCipherCommand(CLI::App& app, int* exit_code);    // cipher_command.cpp
+void AddScriptCommand(CLI::App& app, int* exit_code);    // script_command.cpp
 
 }  // namespace gameclient

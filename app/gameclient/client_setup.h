@@ -1,0 +1,28 @@
+// Setting a client up from the command line: log routing, the engine's screen, application info,
+// package files, built-in resources and the framework's global settings.
+#pragma once
+
+#include <string>
+
+#include "app/gameclient/client_runner.h"
+#include "app/gameclient/package_loader.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace gameclient {
+
+// Routes log lines to the console (unless quiet) and the log file for its lifetime; on a log file
+// that cannot be written sets *error.
+class LogRouting {
+ public:
+  LogRouting(const RunOptions& options, std::string* error);
+  ~LogRouting();
+};
+
+// Registers the framework's components, installs the package's build settings (and its cipher
+// settings), forgets what an earlier run computed, and points the engine at the package.
+void PrepareClient(engine::Engine& engine, const RunOptions& options, const LoadedPackage& package);
+
+}  // namespace gameclient

@@ -1,0 +1,114 @@
+// Running a single Lua file against the host API.
+#include "app/gameclient/script_runner.h"
+
+#include <lua.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/gameclient/client_setup.h"
+#include "app/gameclient/package_loader.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/lua/error.h"
+#include "engine/lua/modules.h"
+#include "engine/lua/registry.h"
+#include "script/host_api.h"
+#include "script/script_manager.h"
+
+namespace gameclient {
+
+namespace {
+
+constexpr int kScriptError = 1;
+constexpr int kFramesSpent = 3;
+constexpr const char* kExitMarker = "gameclient: os.exit";
+
+// os.exit(code) asks the engine to quit with the code, then unwinds the script.
+int ScriptExit(lua_State* L) {
+  int code = 0;
+  if (lua_isboolean(L, 1)) {
+    code = lua_toboolean(L, 1) ? 0 : 1;
+  } else {
+    code = static_cast<int>(luaL_optinteger(L, 1, 0));
+  }
+  engine::Engine::Current().RequestQuit(code);
+  return luaL_error(L, "%s", kExitMarker);
+}
+
+int Report(const engine::lua::LuaError& e, const engine::Engine& engine) {
+  if (engine.quitRequested()) return engine.quitCode();
+  std::cerr << engine::Format("Script exception : {0}\n {1}", e.message(), e.traceback()) << '\n';
+  return kScriptError;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace
+
+int RunScript(const ScriptOptions& options) {
+  auto source = ReadFile(options.file);
+  if (!source) {
+    std::cerr << "gameclient: cannot read the script " << options.file << '\n';
+    return 2;
+  }
+  LoadedPackage package;
+  if (!options.client.package.empty()) {
+    std::string error;
+    auto loaded = LoadPackage(options.client.package, &error);
+    if (!loaded) {
+      std::cerr << "gameclient: " << error << '\n';
+      return 2;
+    }
+    package = *loaded;
+  }
+  std::string error;
+  LogRouting routing(options.client, &error);
+  if (!error.empty()) {
+    std::cerr << "gameclient: " << error << '\n';
+    return 2;
+  }
+  engine::Engine engine;
+  PrepareClient(engine, options.client, package);
+
+  engine::lua::LuaEnv env;
+  engine::lua::RegisterNativeModules(env);
+  env.AddModuleLoader(&Common::Utils::ScriptManager::CustomLoader);
+  Common::Utils::RegisterHostApi(engine::lua::Registry::Default());
+  env.Bind(engine::lua::Registry::Default());
+  lua_State* L = env.state();
+  lua_getglobal(L, "os");
+  lua_pushcfunction(L, &ScriptExit);
+  lua_setfield(L, -2, "exit");
+  lua_pop(L, 1);
+
+  int code = 0;
+  try {
+    env.DoString(*source, "@" + options.file);
+    auto update = env.GetFunction<void(float)>("Update");
+    if (update) {
+      code = kFramesSpent;
+      for (int frame = 0; frame < options.client.frames; ++frame) {
+        engine.Step(options.client.dt);
+        if (engine.quitRequested()) break;
+        update(engine.time().deltaTime);
+        env.Tick();
+        if (engine.quitRequested()) break;
+      }
+      if (engine.quitRequested()) code = engine.quitCode();
+    }
+  } catch (const engine::lua::LuaError& e) {
+    code = Report(e, engine);
+  }
+  engine.Quit();
+  return code;
+}
+
+}  // namespace gameclient

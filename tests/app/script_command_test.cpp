@@ -1,0 +1,51 @@
+// gameclient script from the outside: a file that returns, one that steps frames and exits, errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::GameclientCommand;
+using testsupport::RunCommand;
+
+namespace {
+
+testsupport::ProcessResult RunLua(const testsupport::TempDir& dir, const std::string& code,
+                                  const std::string& extra = "") {
+  std::ofstream(dir.File("t.lua")) << code;
+  return RunCommand(GameclientCommand() + " script '" + dir.File("t.lua").string() + "' --quiet --data '" +
+                    dir.path().string() + "' " + extra);
+}
+
+}  // namespace
+
+TEST(ScriptCommand, RunsTheFileAgainstTheHostApi) {
+  testsupport::TempDir dir;
+  auto result = RunLua(dir, R"(
+    local json = require "rapidjson"
+    local lpeg = require "lpeg"
+    assert(Common.Utils.FileHelper.SafeWriteAllText(Game.GameDefine.ASSET_VERSION_INFO, "v"))
+    print(json.encode({n = 1}), Common.Utils.FileHelper.SafeReadAllText(Game.GameDefine.ASSET_VERSION_INFO),
+          lpeg.match(lpeg.P("a")^1, "aaa"))
+  )");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "{\"n\":1}\tv\t4\n");
+}
+
+TEST(ScriptCommand, UpdateStepsFramesUntilExitOrTheBudget) {
+  testsupport::TempDir dir;
+  auto exits = RunLua(dir, "local n = 0\nfunction Update(dt) n = n + 1 if n == 4 then print(n) os.exit(5) end end");
+  EXPECT_EQ(exits.exit_code, 5) << exits.err;
+  EXPECT_EQ(exits.out, "4\n");
+  auto spent = RunLua(dir, "function Update(dt) end", "--frames 3");
+  EXPECT_NE(spent.exit_code, 0);
+}
+
+TEST(ScriptCommand, AScriptErrorPrintsTheExceptionLine) {
+  testsupport::TempDir dir;
+  auto result = RunLua(dir, "local function f() error('boom') end\nf()");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err.rfind("Script exception : ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("boom\n stack traceback:"), std::string::npos) << result.err;
+}
