@@ -61,9 +61,11 @@ void Scanner::Store(Frame& frame, std::int64_t parsed) {
   if (!frame.children.empty()) {
     table.m_dictTable.Reserve(frame.children.size());
     std::weak_ptr<HostLuaTable> link = table.LinkTarget();
-    for (auto& [key, child] : frame.children) {
+    for (auto& entry : frame.children) {
+      HostLuaTable::Ptr& child = entry.second;
       HostLuaTable* stored = child.get();
-      if (table.m_dictTable.TryEmplace(key, [&child](HostLuaTable::Ptr& slot) { slot = std::move(child); })) {
+      if (table.m_dictTable.TryEmplace(entry.first,
+                                       [&child](HostLuaTable::Ptr& slot) { slot = std::move(child); })) {
         stored->LinkTo(link);
         written += stored->m_fTotalWrite.load(std::memory_order_relaxed);
       }
