@@ -63,6 +63,7 @@ std::string KeyProblem(const std::string& key) {
     if (c == '{' || c == '}') return "the path holds a brace, which internal ids read as a placeholder";
     i += n;
   }
+  if (key.size() >= 7 && key.compare(key.size() - 7, 7, ".bundle") == 0) return "a key ending in \".bundle\" would read as a bundle's key";
   return {};
 }
 

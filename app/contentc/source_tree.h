@@ -18,7 +18,8 @@ std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file);
 std::string ReadSourceFile(const std::filesystem::path& file);
 
 // Why a key cannot be a content key (empty when it can): it must be valid UTF-8 without control
-// characters, backslashes or braces (braces are placeholders in internal ids).
+// characters, backslashes or braces (braces are placeholders in internal ids), and must not end in
+// ".bundle" (catalogs name bundles so).
 std::string KeyProblem(const std::string& key);
 
 // Every regular file under `root` (symbolic links to files included, linked folders not entered),

@@ -19,7 +19,11 @@ void NextFrame(std::function<void()> fn) {
 
 bool HandleToken::IsValid() const { return !released && operation && operation->IsAlive(); }
 
-ContentOperation::~ContentOperation() = default;
+ContentOperation::~ContentOperation() {
+  // Dropped without a release (every handle let go): what it kept may be the web request whose
+  // completion is running right now, so it goes in the next frame here too.
+  if (!kept_.empty()) NextFrame([kept = std::move(kept_)] {});
+}
 
 std::shared_ptr<HandleToken> ContentOperation::Acquire(const std::shared_ptr<ContentOperation>& operation) {
   auto token = std::make_shared<HandleToken>();

@@ -94,6 +94,8 @@ TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {
          s.Write("content.json", layout);
        },
        "Assets/Res/UI/Glint.mat.json", "matches the groups 'text' and 'media'"},
+      {"key that reads as a bundle", [](const ContentSource& s) { s.Write("Assets/Res/Text/Old.bundle", "x"); },
+       "Assets/Res/Text/Old.bundle", "would read as a bundle's key"},
       {"bad layout JSON", [](const ContentSource& s) { s.Write("content.json", "{ \"version\": "); }, "content.json", "bad JSON"},
       {"layout without groups", [](const ContentSource& s) { s.Write("content.json", R"({"version": "1"})"); }, "content.json", "\"groups\""},
       {"missing version record", [](const ContentSource& s) { fs::remove(s.root() / "version.txt"); }, "version.txt", "no such file"},
