@@ -95,7 +95,8 @@ void Log::Write(LogKind kind, std::string message, std::string stack) {
     std::lock_guard<std::mutex> lock(state.mutex);
     for (const auto& sink : state.sinks) sink->Write(line);
     if (std::this_thread::get_id() != state.main_thread) {
-      state.queued.push_back(std::move(line));
+      // Kept for the main thread only while someone listens, so a tool without handlers never grows it.
+      if (!state.handlers.empty()) state.queued.push_back(std::move(line));
       return;
     }
     for (const auto& [id, handler] : state.handlers) handlers.push_back(handler);
