@@ -44,7 +44,7 @@ TEST_F(WaitPool, ThreeRequestsForOneKeyShareOneLoadAndAreDeliveredTogether) {
 
   res()->OnUpdate();
   // Three starts, three handles filed under the record, one operation behind them.
-  const auto& handles = res()->m_dictObjectAssets.at(record->AsOwner());
+  const std::vector<Handle> handles = res()->m_dictObjectAssets.at(record->AsOwner());
   ASSERT_EQ(handles.size(), 3u);
   EXPECT_EQ(handles[0].token()->operation, handles[2].token()->operation);
   EXPECT_EQ(handles[2], record->handler);
