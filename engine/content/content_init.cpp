@@ -21,6 +21,7 @@ TypedOperationHandle<ResourceLocator> ContentSystem::InitializeAsync() {
   if (auto running = initialization_.lock(); running && running->IsAlive()) {
     return OperationHandle(ContentOperation::Acquire(running)).Convert<ResourceLocator>();
   }
+  if (initialized_) return OperationHandle(Finished("Initialize content system", initialized_locator_, true)).Convert<ResourceLocator>();
   auto op = std::make_shared<ContentOperation>("Initialize content system");
   OperationHandle handle(ContentOperation::Acquire(op));
   initialization_ = op;
@@ -68,6 +69,8 @@ TypedOperationHandle<ResourceLocator> ContentSystem::InitializeAsync() {
         AddResourceLocator(locator);
         if (!first) first = locator;
       }
+      initialized_ = true;
+      initialized_locator_ = first;
       self->Complete(first, true);
     };
     if (catalogs->empty()) finish();

@@ -149,7 +149,8 @@ class ContentSystem {
   // Reads RuntimePath()/settings.json (runtime settings) and loads every catalog it lists with the
   // catalog provider, adding each as a locator. Result: the first catalog's locator. Fails when the
   // settings or a catalog cannot be read. A second call while the first is held gives another
-  // acquisition of the same operation.
+  // acquisition of the same operation; a call after a successful one is done at once with the same
+  // result and loads nothing again.
   TypedOperationHandle<ResourceLocator> InitializeAsync();
   // The runtime settings read by initialisation (nullptr before it succeeded).
   const std::shared_ptr<RuntimeSettings>& runtimeSettings() const { return settings_; }
@@ -247,6 +248,8 @@ class ContentSystem {
   std::unordered_map<SharedKey, std::vector<SharedEntry>, SharedKeyHash> shared_;
   std::shared_ptr<RuntimeSettings> settings_;
   std::weak_ptr<ContentOperation> initialization_;
+  bool initialized_ = false;
+  std::shared_ptr<ResourceLocator> initialized_locator_;
   // Continuations that outlive the system (a download finishing after ResetInstance) check this.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

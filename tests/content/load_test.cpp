@@ -29,6 +29,11 @@ TEST_F(ContentLoad, InitialisationReadsTheSettingsAndTheBuiltInCatalog) {
   EXPECT_EQ(content().runtimeSettings()->contentVersion, "1.0.0");
   EXPECT_FALSE(content().Locate("Assets/Res/Text/English.txt").empty());
   EXPECT_TRUE(content().Locate("Assets/Scripts/Main.txt").empty()) << "remote keys come with the remote catalog";
+
+  auto again = content().InitializeAsync();
+  EXPECT_EQ(again.Status(), engine::OperationStatus::Succeeded);
+  EXPECT_EQ(again.Result(), content().ResourceLocators()[0]);
+  EXPECT_EQ(content().ResourceLocators().size(), 1u) << "initialised once";
 }
 
 TEST_F(ContentLoad, APackageLoadIsDoneInsideTheCallAndCallsBackInTheNextFrame) {

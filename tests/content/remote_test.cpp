@@ -116,5 +116,36 @@ TEST_F(ContentRemote, DependencyDownloadsFillTheCacheAndClearingEmptiesIt) {
   EXPECT_NE(plain.Error().find("HTTPS only"), std::string::npos) << plain.Error();
 }
 
+TEST_F(ContentRemote, ManyBundlesDownloadAFewAtATime) {
+  // Six more remote bundles, one small script each, in a rebuilt server folder.
+  std::string layout = kLayout;
+  std::vector<engine::ContentKey> keys;
+  std::string groups;
+  for (int i = 0; i < 6; ++i) {
+    const std::string key = "Assets/Extra/Part" + std::to_string(i) + ".txt";
+    source_.Write(key, std::string(20000 + i, 'a' + i));
+    groups += R"({ "bundle": "part)" + std::to_string(i) + R"(", "remote": true, "include": [")" + key + R"("] }, )";
+    keys.push_back(key);
+  }
+  layout.insert(layout.find("{ \"bundle\": \"scripts\""), groups);
+  source_.Write("content.json", layout);
+  ASSERT_EQ(source_.Build(package(), serverFolder()).exit_code, 0);
+  content().ClearResourceLocators();
+  auto catalog = content().LoadContentCatalogAsync(server_.Url("/cdn/catalog_1.0.0.json"));
+  ASSERT_TRUE(StepUntil([&] { return catalog.IsDone(); }));
+  server_.ResetConcurrency();
+
+  auto download = content().DownloadDependenciesAsync(keys);
+  float last = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    EXPECT_GE(download.PercentComplete(), last);
+    last = download.PercentComplete();
+    return download.IsDone();
+  }));
+  EXPECT_EQ(download.Status(), OperationStatus::Succeeded) << download.Error();
+  EXPECT_LE(server_.MaxConcurrent(), static_cast<std::size_t>(engine::ContentSystem::kMaxParallelDownloads));
+  EXPECT_EQ(SizeOf(keys), 0) << "every bundle arrived";
+}
+
 }  // namespace
 }  // namespace contenttest
