@@ -13,6 +13,8 @@ void RegisterHostApi(engine::lua::Registry& registry) {
   RegisterStorageApi(registry);
   RegisterBootApi(registry);
   RegisterScriptApi(registry);
+  RegisterResourcesApi(registry);
+  RegisterNetApi(registry);
 }
 
 }  // namespace Common::Utils

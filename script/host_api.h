@@ -15,5 +15,7 @@ void RegisterHostApi(engine::lua::Registry& registry);
 void RegisterBootApi(engine::lua::Registry& registry);     // Game.GameDefine, LocalizationManager
 void RegisterStorageApi(engine::lua::Registry& registry);  // FileHelper, TimeHelper
 void RegisterScriptApi(engine::lua::Registry& registry);   // ScriptManager
+void RegisterResourcesApi(engine::lua::Registry& registry);  // ResManager, operation handles, content objects
+void RegisterNetApi(engine::lua::Registry& registry);        // HTTPManager, web requests
 
 }  // namespace Common::Utils

@@ -1,0 +1,291 @@
+// Script surface of the network: Common.Utils.HTTPManager and the web requests scripts see.
+//
+// Web requests ("engine.WebRequest"): the manager's tasks own their requests and end them once the
+// callback returns, so a callback gets a copy of the finished request (URL, method, flags, code,
+// error, response headers and body) that the script owns: kept past the callback it reads the same,
+// and it is freed by the collector once the script lets go. The prepared requests of SendGet,
+// SendPost and CreateAssetBundleCache are owned by the script outright: it sends them with
+// SendWebRequest() and polls isDone; dropping one disposes it (a running transfer is stopped).
+//
+// Maps (HEADERS, header and parameter arguments) cross as host_api_string_map.h says: a sequence of
+// {name, value} pairs, which keeps their order. Post's form is a sequence of sections:
+//   {name = "field", value = "text"}                                         a data section
+//   {name = "file", data = "<bytes>", fileName = "a.png", contentType = "image/png"}   a file section
+// GetAssetBundle's success callback gets the received bundle opened (engine.AssetBundle); a body that
+// does not open as a bundle goes to the failure callback with the response code and the reason.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/content/asset_bundle.h"
+#include "engine/lua/class_builder.h"
+#include "engine/web/header_name.h"
+#include "engine/lua/registry.h"
+#include "net/http_manager.h"
+#include "script/host_api.h"
+#include "script/host_api_content.h"
+#include "script/host_api_string_map.h"
+
+namespace Common::Utils {
+
+namespace {
+
+// A web request as scripts see it: a prepared request the script owns, or the copy of a finished one.
+class ScriptWebRequest {
+ public:
+  explicit ScriptWebRequest(std::unique_ptr<engine::WebRequest> request) : live_(std::move(request)) {}
+  explicit ScriptWebRequest(const engine::WebRequest& request)
+      : answer_{request.url(),       request.method(), request.IsDone(),   request.IsNetworkError(),
+                request.IsHttpError(), request.responseCode(), request.error(), request.responseHeaders(),
+                TextOf(request.bytes())} {}
+
+  std::string url() const { return live_ ? live_->url() : answer_.url; }
+  std::string method() const { return live_ ? live_->method() : answer_.method; }
+  bool isDone() const { return live_ ? live_->IsDone() : answer_.done; }
+  bool isNetworkError() const { return live_ ? live_->IsNetworkError() : answer_.networkError; }
+  bool isHttpError() const { return live_ ? live_->IsHttpError() : answer_.httpError; }
+  long responseCode() const { return live_ ? live_->responseCode() : answer_.code; }
+  std::optional<std::string> error() const {
+    const std::string& text = live_ ? live_->error() : answer_.error;
+    if (text.empty()) return std::nullopt;
+    return text;
+  }
+  // The body: raw bytes, and as UTF-8 text.
+  std::string bytes() const { return live_ ? TextOf(live_->bytes()) : answer_.body; }
+  std::string text() const { return live_ ? live_->text() : answer_.body; }
+  std::optional<std::string> GetResponseHeader(const std::string& name) const {
+    if (live_) return live_->GetResponseHeader(name);
+    for (const auto& [key, value] : answer_.headers) {
+      if (engine::HeaderNameEquals(key, name)) return value;
+    }
+    return std::nullopt;
+  }
+  float downloadProgress() const { return live_ ? live_->downloadProgress() : (answer_.networkError ? 0.0f : 1.0f); }
+  float uploadProgress() const { return live_ ? live_->uploadProgress() : (answer_.networkError ? 0.0f : 1.0f); }
+
+  // Prepared requests only (a finished copy raises).
+  void SendWebRequest() { Live("SendWebRequest").Send(); }
+  void SetRequestHeader(const std::string& name, const std::string& value) { Live("SetRequestHeader").SetRequestHeader(name, value); }
+  void SetTimeout(int seconds) { Live("SetTimeout").SetTimeout(seconds); }
+  void Abort() { Live("Abort").Abort(); }
+
+ private:
+  struct Answer {
+    std::string url;
+    std::string method;
+    bool done = false;
+    bool networkError = false;
+    bool httpError = false;
+    long code = 0;
+    std::string error;
+    std::vector<engine::WebRequest::Header> headers;
+    std::string body;
+  };
+
+  static std::string TextOf(std::span<const std::uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+  engine::WebRequest& Live(const char* what) {
+    if (!live_) throw std::runtime_error(std::string("engine.WebRequest.") + what + ": the request has finished");
+    return *live_;
+  }
+
+  std::unique_ptr<engine::WebRequest> live_;
+  Answer answer_;
+};
+
+using RequestPtr = std::shared_ptr<ScriptWebRequest>;
+using engine::lua::LuaFunction;
+
+// Post's multipart form, read from a sequence of section tables.
+struct FormSections {
+  engine::MultipartForm form;
+};
+
+}  // namespace
+
+}  // namespace Common::Utils
+
+namespace engine::lua {
+
+template <>
+struct Stack<Common::Utils::FormSections> {
+  static Common::Utils::FormSections Get(lua_State* L, int idx) {
+    Common::Utils::FormSections sections;
+    if (lua_type(L, idx) <= LUA_TNIL) return sections;
+    if (lua_type(L, idx) != LUA_TTABLE) detail::ThrowMismatch(L, idx, "table of form sections");
+    idx = lua_absindex(L, idx);
+    const int top = lua_gettop(L);
+    const auto count = static_cast<lua_Integer>(lua_rawlen(L, idx));
+    try {
+      for (lua_Integer i = 1; i <= count; ++i) {
+        lua_rawgeti(L, idx, i);
+        const int section = lua_gettop(L);
+        if (lua_type(L, section) != LUA_TTABLE) {
+          throw ConversionError("form section table expected at index " + std::to_string(i) + ", got " +
+                                detail::TypeNameAt(L, section));
+        }
+        auto field = [&](const char* name) -> std::optional<std::string> {
+          lua_getfield(L, section, name);
+          std::optional<std::string> value;
+          try {
+            value = Stack<std::optional<std::string>>::Get(L, -1);
+          } catch (const ConversionError& e) {
+            throw ConversionError("form section " + std::to_string(i) + " field '" + name + "': " + e.what());
+          }
+          lua_pop(L, 1);
+          return value;
+        };
+        std::string name = field("name").value_or("");
+        auto data = field("data");
+        auto fileName = field("fileName");
+        if (data || fileName) {
+          std::string bytes = data.value_or("");
+          sections.form.AddFile(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                fileName.value_or(""), field("contentType").value_or(""));
+        } else {
+          sections.form.AddField(std::move(name), field("value").value_or(""));
+        }
+        lua_settop(L, top);
+      }
+    } catch (...) {
+      lua_settop(L, top);
+      throw;
+    }
+    return sections;
+  }
+  static std::string Name(const Registry&) { return "{section}"; }
+};
+
+}  // namespace engine::lua
+
+namespace Common::Utils {
+
+namespace {
+
+HTTPResult ResultCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](engine::WebRequest& request) {
+    if (!fn.ref().IsOpen()) return;
+    CallScript(where, fn, std::make_shared<ScriptWebRequest>(request));
+  };
+}
+
+HTTPProgress ProgressCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](float progress, std::uint64_t compBytes, std::uint64_t totalBytes) {
+    CallScript(where, fn, progress, compBytes, totalBytes);
+  };
+}
+
+HTTPFailed FailedCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](std::int64_t errCode, const std::string& errMsg) {
+    CallScript(where, fn, errCode, errMsg);
+  };
+}
+
+// The received bytes opened as a bundle for the success callback; a body that does not open goes to
+// the failure callback.
+void GetAssetBundle(HTTPManager& http, std::string url, LuaFunction succeed, LuaFunction failed) {
+  HTTPFailed fail = FailedCallbackOf("Common.Utils.HTTPManager.GetAssetBundle", failed);
+  HTTPSucceed<AssetBundle> opened;
+  if (succeed || failed) {
+    opened = [url, succeed, fail](const AssetBundle& received) {
+      std::string error;
+      auto bytes = received.bytes();
+      const size_t slash = url.find_last_of("/\\");
+      auto bundle = engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0,
+                                                        slash == std::string::npos ? url : url.substr(slash + 1), &error);
+      if (!bundle) {
+        if (fail) fail(200, "not a content bundle: " + error);
+        return;
+      }
+      CallScript("Common.Utils.HTTPManager.GetAssetBundle", succeed, bundle);
+    };
+  }
+  http.GetAssetBundle(std::move(url), std::move(opened), std::move(fail));
+}
+
+}  // namespace
+
+void RegisterNetApi(engine::lua::Registry& registry) {
+  RegisterContentTypes(registry);
+  registry.Class<ScriptWebRequest>("engine.WebRequest")
+      .Getter("url", &ScriptWebRequest::url)
+      .Getter("method", &ScriptWebRequest::method)
+      .Getter("isDone", &ScriptWebRequest::isDone)
+      .Getter("isNetworkError", &ScriptWebRequest::isNetworkError)
+      .Getter("isHttpError", &ScriptWebRequest::isHttpError)
+      .Getter("responseCode", &ScriptWebRequest::responseCode)
+      .Getter("error", &ScriptWebRequest::error)
+      .Getter("text", &ScriptWebRequest::text)
+      .Getter("bytes", &ScriptWebRequest::bytes)
+      .Getter("downloadProgress", &ScriptWebRequest::downloadProgress)
+      .Getter("uploadProgress", &ScriptWebRequest::uploadProgress)
+      .Method("GetResponseHeader", &ScriptWebRequest::GetResponseHeader)
+      .Method("SendWebRequest", &ScriptWebRequest::SendWebRequest)
+      .Method("SetRequestHeader", &ScriptWebRequest::SetRequestHeader)
+      .Method("SetTimeout", &ScriptWebRequest::SetTimeout)
+      .Method("Abort", &ScriptWebRequest::Abort);
+
+  using Map = std::optional<StringMap>;
+  using Text = std::optional<std::string>;
+  auto prepared = [](std::unique_ptr<engine::WebRequest> request) {
+    return std::make_shared<ScriptWebRequest>(std::move(request));
+  };
+  registry.Class<HTTPManager>("Common.Utils.HTTPManager")
+      .StaticGetter("Instance", [] { return HTTPManager::Instance(); })
+      .StaticProperty("HEADERS", [] { return HTTPManager::HEADERS(); },
+                      [](StringMap headers) { HTTPManager::SetHEADERS(std::move(headers)); })
+      .Method("EncodeParams", [](HTTPManager& h, const StringMap& params) { return h.EncodeParams(params); })
+      .Method("SendGet",
+              [prepared](HTTPManager& h, const std::string& url, const Map& headers, const Map& form) {
+                return prepared(h.SendGet(url, headers ? &*headers : nullptr, form.value_or(StringMap{})));
+              })
+      .Method("SendPost",
+              [prepared](HTTPManager& h, const std::string& url, const Map& headers, const Map& form) {
+                return prepared(h.SendPost(url, headers ? &*headers : nullptr, form.value_or(StringMap{})));
+              })
+      .Method("CreateAssetBundleCache",
+              [prepared](HTTPManager& h, const std::string& url, std::uint32_t crc, const std::string& hash) {
+                return prepared(h.CreateAssetBundleCache(url, crc, hash));
+              })
+      .Method("LoadStreamingTextAsset", &HTTPManager::LoadStreamingTextAsset)
+      .Method("SendHttpRequest",
+              [](HTTPManager& h, std::string url, std::string method, const Map& form, LuaFunction cb) {
+                h.SendHttpRequest(std::move(url), std::move(method), form.value_or(StringMap{}),
+                                  ResultCallbackOf("Common.Utils.HTTPManager.SendHttpRequest", cb));
+              })
+      .Method("Get",
+              [](HTTPManager& h, std::string url, Map headers, LuaFunction cb) {
+                h.Get(std::move(url), std::move(headers), ResultCallbackOf("Common.Utils.HTTPManager.Get", cb));
+              })
+      .Method("Post",
+              [](HTTPManager& h, std::string url, Map headers, FormSections form, LuaFunction cb) {
+                h.Post(std::move(url), std::move(headers), std::move(form.form),
+                       ResultCallbackOf("Common.Utils.HTTPManager.Post", cb));
+              })
+      .Method("TouchFile",
+              [](HTTPManager& h, std::string url, LuaFunction cb) {
+                h.TouchFile(std::move(url), ResultCallbackOf("Common.Utils.HTTPManager.TouchFile", cb));
+              })
+      .Method("DownloadFile",
+              [](HTTPManager& h, std::string url, std::string fullName, LuaFunction cb, LuaFunction progress,
+                 std::optional<int> timeout) {
+                h.DownloadFile(std::move(url), std::move(fullName), ResultCallbackOf("Common.Utils.HTTPManager.DownloadFile", cb),
+                               ProgressCallbackOf("Common.Utils.HTTPManager.DownloadFile", progress), timeout.value_or(0));
+              })
+      .Method("UploadFile",
+              [](HTTPManager& h, std::string url, std::string strBuffer, const Text& name, const Text& userID,
+                 const Text& server, LuaFunction cb, LuaFunction progress) {
+                h.UploadFile(std::move(url), std::move(strBuffer), name.value_or(""), userID.value_or(""), server.value_or(""),
+                             ResultCallbackOf("Common.Utils.HTTPManager.UploadFile", cb),
+                             ProgressCallbackOf("Common.Utils.HTTPManager.UploadFile", progress));
+              })
+      .Method("GetAssetBundle", &GetAssetBundle);
+}
+
+}  // namespace Common::Utils

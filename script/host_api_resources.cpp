@@ -1,0 +1,242 @@
+// Script surface of resources: Common.Utils.ResManager.
+//
+// Owners cross as host_api_owner.h says (a table by identity, a host object, a text, or nil).
+// Callbacks are script functions: handle callbacks get an engine.OperationHandle, object callbacks
+// the loaded (or copied) content object, instantiation callbacks the new engine.GameObject; a
+// callback's error is logged and never interrupts the manager's bookkeeping.
+//
+// Script-side shapes that differ from the host's:
+//   ALoadAsync(path, refer)            returns the handle; with a function as third argument it is
+//                                      the record form and returns nothing (a nil function is the
+//                                      handle form)
+//   ALoadSync, AInstantiateSync, AInstantiateObjectSync, PreloadSpriteAltas
+//                                      frame-stepped tasks: started at once on CoroutineController;
+//                                      they return nothing and report through their callback
+//   ALoadSceneAsync(path, loadMode, activateOnLoad, priority)
+//                                      loadMode 0 single (default), 1 additive; activateOnLoad
+//                                      defaults to true and priority to 100
+//   CullAndConvertValidKeyList(locationMap, keyList)
+//                                      returns the keys and the locations still to download; a
+//                                      keyList table, when given, gets the locations appended
+//   ClearDependencyCacheAsync(keys)    with neither owner nor callback and only locations as keys:
+//                                      the form that files nothing; otherwise (keys, refer, cb)
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "boot/coroutine_controller.h"
+#include "engine/content/runtime_settings.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/lua/class_builder.h"
+#include "engine/lua/registry.h"
+#include "resources/res_manager.h"
+#include "script/host_api.h"
+#include "script/host_api_content.h"
+#include "script/host_api_owner.h"
+
+namespace Common::Utils {
+
+namespace {
+
+using engine::lua::LuaFunction;
+using Handle = ScriptOperationHandle;
+using HandlePtr = std::shared_ptr<ScriptOperationHandle>;
+using Keys = std::vector<engine::ContentKey>;
+using Locations = std::vector<engine::ResourceLocationPtr>;
+
+ResManager::HandleCallback HandleCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](const engine::OperationHandle& h) { CallScript(where, fn, Handle::Of(h)); };
+}
+
+ResManager::ObjectCallback ObjectCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](std::shared_ptr<engine::ContentObject> object) {
+    CallScript(where, fn, ContentValue(object));
+  };
+}
+
+ResManager::GameObjectCallback GameObjectCallbackOf(const char* where, LuaFunction fn) {
+  if (!fn) return {};
+  return [where, fn = std::move(fn)](engine::GameObject* object) { CallScript(where, fn, object); };
+}
+
+void Run(engine::Task task) { CoroutineController::Instance()->StartTask(std::move(task)); }
+
+engine::OperationHandle HandleOf(const HandlePtr& handle) { return handle ? handle->handle() : engine::OperationHandle{}; }
+
+engine::SceneLoadMode SceneModeOf(std::optional<int> mode) {
+  if (!mode || *mode == 0) return engine::SceneLoadMode::Single;
+  if (*mode == 1) return engine::SceneLoadMode::Additive;
+  throw std::runtime_error("ALoadSceneAsync: loadMode is 0 (single) or 1 (additive), got " + std::to_string(*mode));
+}
+
+std::tuple<Keys, Locations> CullKeys(ResManager& r, const engine::ContentObject* locationMap,
+                                     std::optional<engine::lua::LuaTableRef> keyList) {
+  auto* map = dynamic_cast<const engine::ResourceLocationMap*>(locationMap);
+  if (locationMap != nullptr && map == nullptr) {
+    throw std::runtime_error("CullAndConvertValidKeyList: a location map (a catalog's result) expected");
+  }
+  Locations found;
+  Keys keys = r.CullAndConvertValidKeyList(map ? &map->Locations() : nullptr, found);
+  if (keyList && *keyList) {
+    const auto start = static_cast<lua_Integer>(keyList->Length());
+    for (size_t i = 0; i < found.size(); ++i) keyList->Set(start + static_cast<lua_Integer>(i) + 1, found[i]);
+  }
+  return {std::move(keys), std::move(found)};
+}
+
+HandlePtr ClearCache(ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
+  bool onlyLocations = !keys.empty();
+  Locations locations;
+  for (const auto& key : keys) {
+    if (const auto* location = std::get_if<engine::ResourceLocationPtr>(&key)) locations.push_back(*location);
+    else onlyLocations = false;
+  }
+  if (!refer && !cb && onlyLocations) return Handle::Of(r.ClearDependencyCacheAsync(locations));
+  return Handle::Of(r.ClearDependencyCacheAsync(keys, refer, HandleCallbackOf("Common.Utils.ResManager.ClearDependencyCacheAsync", cb)));
+}
+
+}  // namespace
+
+void RegisterResourcesApi(engine::lua::Registry& registry) {
+  RegisterContentTypes(registry);
+  using Opt = std::optional<std::string>;
+  registry.Class<ResManager>("Common.Utils.ResManager")
+      .StaticGetter("Instance", [] { return ResManager::Instance(); })
+      .Property("Sync", &ResManager::Sync)
+      .Getter("AssetBundleMap", [](ResManager& r) { return r.AssetBundleMap(); })
+      .Getter("AssetBundleCrcMap", [](const ResManager& r) { return r.AssetBundleCrcMap(); })
+      // Bookkeeping
+      .Method("Reset", &ResManager::Reset)
+      .Method("OnUpdate", &ResManager::OnUpdate)
+      .Method("CreateReference",
+              [](ResManager& r, const HandlePtr& handle, const Owner& refer) { r.CreateReference(HandleOf(handle), refer); })
+      .Method("Release", [](ResManager& r, const HandlePtr& handle) { r.Release(HandleOf(handle)); })
+      .Method("AUnload", [](ResManager& r, const Owner& refer) { r.AUnload(refer); })
+      .Method("AUnloadAll", &ResManager::AUnloadAll)
+      .Method("AUnloadUnused", &ResManager::AUnloadUnused)
+      // Asynchronous loads
+      .Method("ALoadAsync",
+              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) -> HandlePtr {
+                if (!action) return Handle::Of(r.ALoadAsync(path.value_or(""), refer));
+                r.ALoadAsync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.ALoadAsync", action));
+                return nullptr;
+              })
+      .Method("AInstantiateAsync",
+              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
+                r.AInstantiateAsync(path.value_or(""), refer,
+                                    HandleCallbackOf("Common.Utils.ResManager.AInstantiateAsync", action));
+              })
+      .Method("AInstantiateObjectAsync",
+              [](ResManager& r, const Opt& path, LuaFunction action) {
+                r.AInstantiateObjectAsync(path.value_or(""),
+                                          ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectAsync", action));
+              })
+      .Method("LuaAPI_ALoadSync",
+              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
+                r.LuaAPI_ALoadSync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.LuaAPI_ALoadSync", action));
+              })
+      .Method("LuaAPI_AInstantiateSync",
+              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
+                r.LuaAPI_AInstantiateSync(path.value_or(""), refer,
+                                          HandleCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateSync", action));
+              })
+      .Method("LuaAPI_AInstantiateObjectSync",
+              [](ResManager& r, const Opt& path, LuaFunction action) {
+                r.LuaAPI_AInstantiateObjectSync(
+                    path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectSync", action));
+              })
+      .Method("LuaAPI_AInstantiateObjectASync",
+              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
+                r.LuaAPI_AInstantiateObjectASync(
+                    path.value_or(""), refer, ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectASync", action));
+              })
+      // Frame-stepped tasks, started on CoroutineController
+      .Method("ALoadSync",
+              [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
+                Run(r.ALoadSync(path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.ALoadSync", action), refer));
+              })
+      .Method("AInstantiateSync",
+              [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
+                Run(r.AInstantiateSync(path.value_or(""),
+                                       GameObjectCallbackOf("Common.Utils.ResManager.AInstantiateSync", action), refer));
+              })
+      .Method("AInstantiateObjectSync",
+              [](ResManager& r, const Opt& path, LuaFunction action) {
+                Run(r.AInstantiateObjectSync(path.value_or(""),
+                                             ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectSync", action)));
+              })
+      .Method("PreloadSpriteAltas", [](ResManager& r, const std::string& altasName) { Run(r.PreloadSpriteAltas(altasName)); })
+      // Synchronous loads (their errors become script errors)
+      .Method("AInstantiateSyncEx",
+              [](ResManager& r, const std::string& key, engine::Transform* parent, bool instantiateInWorldSpace) {
+                return r.AInstantiateSyncEx(key, parent, instantiateInWorldSpace);
+              })
+      .Method("LuaAPI_LoadSpriteAltasSync",
+              [](ResManager& r, const std::string& path, const Owner& refer) {
+                return Handle::Of(r.LuaAPI_LoadSpriteAltasSync(path, refer));
+              })
+      .Method("LuaAPI_LoadMaterialSync",
+              [](ResManager& r, const std::string& path, const Owner& refer) {
+                return Handle::Of(r.LuaAPI_LoadMaterialSync(path, refer));
+              })
+      .Method("LuaAPI_LoadTextureSync",
+              [](ResManager& r, const std::string& path, const Owner& refer) {
+                return Handle::Of(r.LuaAPI_LoadTextureSync(path, refer));
+              })
+      // Scenes
+      .Method("ALoadSceneAsync",
+              [](ResManager& r, const std::string& path, std::optional<int> loadMode, std::optional<bool> activateOnLoad,
+                 std::optional<int> priority) {
+                return Handle::Of(r.ALoadSceneAsync(path, SceneModeOf(loadMode), activateOnLoad.value_or(true),
+                                                    priority.value_or(100)));
+              })
+      .Method("UnloadSceneAsync",
+              [](ResManager& r, const HandlePtr& handle, std::optional<bool> autoReleaseHandle) {
+                return Handle::Of(r.UnloadSceneAsync(HandleOf(handle), autoReleaseHandle.value_or(true)));
+              })
+      // Catalogs and content updates
+      .Method("AutoUpdateInitializeAsync",
+              [](ResManager& r, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(
+                    r.AutoUpdateInitializeAsync(refer, HandleCallbackOf("Common.Utils.ResManager.AutoUpdateInitializeAsync", cb)));
+              })
+      .Method("ALoadRuntimeData",
+              [](ResManager& r, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(r.ALoadRuntimeData(refer, HandleCallbackOf("Common.Utils.ResManager.ALoadRuntimeData", cb)));
+              })
+      .Method("AGetRemoteCatalogUrl",
+              [](const ResManager& r, const engine::ContentObject* runTimeData) {
+                return r.AGetRemoteCatalogUrl(dynamic_cast<const engine::RuntimeSettings*>(runTimeData));
+              })
+      .Method("AGetCachedCatalogUrl", &ResManager::AGetCachedCatalogUrl)
+      .Method("CheckCatalog",
+              [](ResManager& r, const std::string& url, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(r.CheckCatalog(url, refer, HandleCallbackOf("Common.Utils.ResManager.CheckCatalog", cb)));
+              })
+      .Method("UpdateCatalogs",
+              [](ResManager& r, const std::string& cachePath, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(r.UpdateCatalogs(cachePath, refer, HandleCallbackOf("Common.Utils.ResManager.UpdateCatalogs", cb)));
+              })
+      .Method("GetAssetBundleMap",
+              [](ResManager& r, const Opt& catalogText) { return r.GetAssetBundleMap(catalogText); })
+      .Method("CullAndConvertValidKeyList", &CullKeys)
+      .Method("GetDownloadSizeAsync",
+              [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(
+                    r.GetDownloadSizeAsync(keys, refer, HandleCallbackOf("Common.Utils.ResManager.GetDownloadSizeAsync", cb)));
+              })
+      .Method("DownloadDependenciesAsync",
+              [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
+                return Handle::Of(r.DownloadDependenciesAsync(
+                    keys, refer, HandleCallbackOf("Common.Utils.ResManager.DownloadDependenciesAsync", cb)));
+              })
+      .Method("ClearDependencyCacheAsync", &ClearCache)
+      // Built-in and bundle path
+      .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); });
+}
+
+}  // namespace Common::Utils
