@@ -1,0 +1,283 @@
+// Download benchmark: the download manager fetching 200 files of 256 KiB from the loopback test server,
+// against the curl command line fetching the same files from the same server, five at a time.
+//
+// Both sides count server and client CPU: the server runs on threads of this process, so the download
+// manager's CPU is this process's (RUSAGE_SELF), and curl's is RUSAGE_SELF (the server, this thread
+// waiting) plus RUSAGE_CHILDREN (the curl process). Every iteration starts from an empty cache.
+//
+// Cases:
+//   200x256KiB  the download manager on a tight frame loop (Step with no pause between frames: the
+//               fastest a frame-polled client can go, and a busy core), then curl.
+//   60fps       the download manager stepped at 60 frames per second with the rest of each frame
+//               slept, as a real client does; no anchor (it shows what frame pacing costs).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "boot/build_settings.h"
+#include "boot/game_define.h"
+#include "engine/content/integrity.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "net/downloader.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Common::Utils::DownloadItem;
+using Common::Utils::Downloader;
+
+constexpr int kFileCount = 200;
+constexpr std::size_t kFileSize = 256 * 1024;
+constexpr double kBatchBytes = double(kFileCount) * double(kFileSize);
+
+// The files, generated once, and the server that serves them under /cdn/.
+struct Corpus {
+  testsupport::TempDir folder;
+  testsupport::TestServer server;
+  std::vector<std::string> names;
+  std::vector<std::uint32_t> crcs;
+
+  Corpus() {
+    std::mt19937_64 random(42);
+    std::vector<std::uint8_t> bytes(kFileSize);
+    for (int i = 0; i < kFileCount; ++i) {
+      for (std::size_t at = 0; at < kFileSize; at += 8) {
+        std::uint64_t word = random();
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(&word), 8, bytes.data() + at);
+      }
+      char name[32];
+      std::snprintf(name, sizeof name, "f%03d.bundle", i);
+      names.emplace_back(name);
+      crcs.push_back(engine::Crc32(bytes));
+      std::ofstream(folder.File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), kFileSize);
+    }
+    server.ServeFolder(folder.path(), "/cdn/");
+  }
+  std::string Url(int i) const { return server.Url("/cdn/" + names[i]); }
+};
+
+const Corpus& Files() {
+  static Corpus corpus;
+  return corpus;
+}
+
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of the calling thread: the frame loop's, without the server's threads.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds of every measured batch of one benchmark run; `cpu` counts server and client,
+// `client_cpu` the client alone.
+struct Totals {
+  double wall = 0;
+  double cpu = 0;
+  double client_cpu = 0;
+  double batches = 0;
+
+  void Add(benchmark::State& state, double wall_seconds, double cpu_seconds, double client_seconds) {
+    wall += wall_seconds;
+    cpu += cpu_seconds;
+    client_cpu += client_seconds;
+    batches += 1;
+    state.SetIterationTime(wall_seconds);
+  }
+  void Merge(const Totals& other) {
+    wall += other.wall;
+    cpu += other.cpu;
+    client_cpu += other.client_cpu;
+    batches += other.batches;
+  }
+  double MegabytesPerSecond() const { return batches * kBatchBytes / 1e6 / wall; }
+  double CpuMillisecondsPerMegabyte() const { return cpu * 1e3 / (batches * kBatchBytes / 1e6); }
+
+  void Report(benchmark::State& state) const {
+    state.SetBytesProcessed(static_cast<std::int64_t>(batches * kBatchBytes));
+    state.counters["MB/s"] = MegabytesPerSecond();
+    state.counters["CPU_ms/MB"] = CpuMillisecondsPerMegabyte();
+    state.counters["client_CPU_ms/MB"] = client_cpu * 1e3 / (batches * kBatchBytes / 1e6);
+    state.counters["cores_busy"] = cpu / wall;
+  }
+};
+
+// Every download-manager run on the tight loop so far, which the curl runs that follow compare against.
+Totals downloader_runs;
+
+enum class Pacing { TightLoop, SixtyFps };
+
+// One batch of the download manager into a fresh persistent folder; false when it failed.
+bool RunDownloader(benchmark::State& state, engine::Engine& engine, Pacing pacing, Totals& totals,
+                   double& frames) {
+  const Corpus& files = Files();
+  testsupport::TempDir data;
+  engine.application().persistentDataPath = data.path().string();
+  Downloader::ForgetCachedList();
+  std::vector<std::shared_ptr<DownloadItem>> items;
+  for (int i = 0; i < kFileCount; ++i) {
+    items.push_back(std::make_shared<DownloadItem>(files.Url(i), "", "h", files.crcs[i], kFileSize));
+  }
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  const double cpu_start = CpuSeconds(RUSAGE_SELF);
+  const double client_start = ThreadCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  Common::Utils::DownloadResult result = Downloader::CreateDownload(items);
+  Clock::time_point next_frame = start;
+  Clock::time_point last_frame = start;
+  while (!result.IsDone()) {
+    // Each frame is as long as the real time it took, as in a client.
+    const Clock::time_point now = Clock::now();
+    engine.Step(std::chrono::duration<float>(now - last_frame).count());
+    last_frame = now;
+    frames += 1;
+    if (pacing == Pacing::SixtyFps) {
+      next_frame += kFrame;
+      std::this_thread::sleep_until(next_frame);
+    }
+    if (Clock::now() - start > std::chrono::seconds(120)) break;
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = CpuSeconds(RUSAGE_SELF) - cpu_start;
+  const double client = ThreadCpuSeconds() - client_start;
+  if (!result.IsSuccess()) {
+    state.SkipWithError("the download manager's batch failed");
+    return false;
+  }
+  totals.Add(state, wall, cpu, client);
+  return true;
+}
+
+void DownloadManager(benchmark::State& state, Pacing pacing, bool log_enabled) {
+  Files();
+  Game::BuildSettings settings;
+  settings.content_cache_folder = "cache";
+  Game::BuildSettings::Set(settings);
+  Game::GameDefine::ResetForNewRun();
+  Game::GameDefine::ASSETS_CDN_URL = Files().server.Url("/cdn");
+  engine::Engine engine;
+  engine::Log::SetEnabled(log_enabled);
+  Totals totals;
+  double frames = 0;
+  for (auto _ : state) {
+    if (!RunDownloader(state, engine, pacing, totals, frames)) break;
+  }
+  engine::Log::SetEnabled(true);
+  Downloader::ForgetCachedList();
+  if (totals.batches == 0) return;
+  totals.Report(state);
+  state.counters["frames/batch"] = frames / totals.batches;
+  if (pacing == Pacing::TightLoop && log_enabled) downloader_runs.Merge(totals);
+}
+
+// Runs curl with `args`, its standard output discarded; its exit code, or -1 when it could not be
+// started or waited for.
+int RunCurl(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Curl(benchmark::State& state) {
+  const Corpus& files = Files();
+  testsupport::TempDir work;
+  const std::filesystem::path config = work.File("urls.txt");
+  const std::filesystem::path out = work.File("out");
+  {
+    std::ofstream list(config);
+    for (int i = 0; i < kFileCount; ++i) {
+      list << "url = \"" << files.Url(i) << "\"\noutput = \"" << (out / files.names[i]).string() << "\"\n";
+    }
+  }
+  const std::vector<std::string> args = {"curl", "--parallel", "--parallel-max", "5", "--silent", "--no-progress-meter",
+                                         "--show-error", "--fail", "--config", config.string()};
+  // curl's times include starting the process; this is what that alone takes.
+  double start_seconds = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const Clock::time_point start = Clock::now();
+    RunCurl({"curl", "--version"});
+    start_seconds = std::min(start_seconds, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  Totals totals;
+  for (auto _ : state) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const double self_start = CpuSeconds(RUSAGE_SELF);
+    const double children_start = CpuSeconds(RUSAGE_CHILDREN);
+    const Clock::time_point start = Clock::now();
+    const int code = RunCurl(args);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double client = CpuSeconds(RUSAGE_CHILDREN) - children_start;
+    const double cpu = (CpuSeconds(RUSAGE_SELF) - self_start) + client;
+    if (code != 0) {
+      state.SkipWithError(("curl exited with " + std::to_string(code)).c_str());
+      break;
+    }
+    totals.Add(state, wall, cpu, client);
+  }
+  if (totals.batches == 0) return;
+  totals.Report(state);
+  state.counters["process_start_ms"] = start_seconds * 1e3;
+  if (downloader_runs.batches > 0) {
+    // The subject over this anchor: above 1 is faster, below 1 costs less CPU.
+    state.counters["downloader/curl_MB/s"] = downloader_runs.MegabytesPerSecond() / totals.MegabytesPerSecond();
+    state.counters["downloader/curl_CPU/MB"] =
+        downloader_runs.CpuMillisecondsPerMegabyte() / totals.CpuMillisecondsPerMegabyte();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Named <implementation>/<case>; the first implementation of each case is the subject, the others
+  // its anchors (scripts/bench prints the ratios).
+  auto configure = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
+  configure(benchmark::RegisterBenchmark("downloader/200x256KiB", DownloadManager, Pacing::TightLoop, true));
+  configure(benchmark::RegisterBenchmark("curl/200x256KiB", Curl));
+  configure(benchmark::RegisterBenchmark("downloader_nolog/200x256KiB", DownloadManager, Pacing::TightLoop, false));
+  configure(benchmark::RegisterBenchmark("downloader/60fps", DownloadManager, Pacing::SixtyFps, true));
+  std::fprintf(stderr, "%d files of %zu KiB from the loopback server; %u cores\n", kFileCount, kFileSize / 1024,
+               std::thread::hardware_concurrency());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
