@@ -8,6 +8,7 @@
 #include "engine/content/integrity.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/web/file_download.h"
 #include "engine/web/web_request.h"
 #include "net/http_manager.h"
 #include "storage/file_helper.h"
@@ -33,6 +34,13 @@ bool IsSafeRelative(std::string_view path) {
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }
+}
+
+// The CRC-32 of a downloaded file: the file handler's running checksum of the bytes it wrote, or the
+// file read back when another handler took the body.
+std::optional<std::uint32_t> DownloadedCrc(const engine::WebRequest& request, const std::string& destination) {
+  if (const auto* file = request.downloadHandlerAs<engine::FileDownload>()) return file->crc32();
+  return engine::Crc32OfFile(destination);
 }
 
 }  // namespace
@@ -133,7 +141,7 @@ void DownloadItem::StartDownload(Completed cb) {
 void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
   m_IsDone = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
   if (m_IsDone && m_Crc != 0) {
-    auto actual = engine::Crc32OfFile(destination);
+    auto actual = DownloadedCrc(request, destination);
     if (actual != m_Crc) {
       engine::LogError("DownloadFile {0}: CRC {1} does not match the expected {2}; the file is discarded",
                        GetDownloadUrl(m_Key), actual ? std::to_string(*actual) : "unreadable", m_Crc);

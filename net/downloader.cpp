@@ -4,6 +4,7 @@
 #include <set>
 
 #include "boot/build_settings.h"
+#include "boot/coroutine_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -91,7 +92,7 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
   std::erase(Downloading, item);
   if (item->IsDone()) {
     ++SucceesCount_;
-    SerializationCachedFile();
+    record_pending_ = true;
     engine::LogInfo("Download Item Success!!");
   } else {
     IsAbort_ = true;
@@ -99,13 +100,46 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
     engine::LogInfo("Download Item Failed!!");
   }
   DoneList.push_back(item);
-  if (IsAbort_) {
-    if (!Downloading.empty()) return;
+  if (IsAbort_ && Downloading.empty()) {
     FailedCount_ += static_cast<int>(DownloadItems.size());
     for (ItemPtr& queued : DownloadItems) DoneList.push_back(queued);
     DownloadItems.clear();
   }
+  SaveRecordWhenDue();
+  if (IsAbort_ && !Downloading.empty()) return;
   StartNextDownloadItem();
+}
+
+namespace {
+double UnscaledNow() { return engine::Engine::Current().time().unscaledTime; }
+}  // namespace
+
+bool Downloader::RecordDue() const {
+  return !record_written_ || IsDone() || UnscaledNow() - record_written_at_ >= RecordInterval;
+}
+
+void Downloader::SaveRecord() {
+  record_pending_ = false;
+  record_written_ = true;
+  record_written_at_ = UnscaledNow();
+  SerializationCachedFile();
+}
+
+void Downloader::SaveRecordWhenDue() {
+  if (!record_pending_) return;
+  if (RecordDue()) {
+    SaveRecord();
+    return;
+  }
+  if (record_waiting_) return;
+  record_waiting_ = true;
+  CoroutineController::Instance()->StartTask(SaveRecordLater(shared_from_this()));
+}
+
+engine::Task Downloader::SaveRecordLater(std::shared_ptr<Downloader> self) {
+  co_await engine::WaitUntil([&self] { return self->RecordDue(); });
+  self->record_waiting_ = false;
+  if (self->record_pending_) self->SaveRecord();
 }
 
 bool Downloader::IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc) {

@@ -1,6 +1,11 @@
 // Downloader: one batch of content files fetched into the download cache, at most five at a time,
 // with retries, abort on the first failure, and the cache record "CachedFiles.txt" that says which
 // versions of which files are on disk. DownloadResult is what the caller polls.
+//
+// A batch writes the record at its first success, then at most once per RecordInterval seconds of
+// unscaled frame time while successes come in, and at its end: rewriting the whole record (flushed to
+// disk) after every file would cost more than the file itself once the cache holds many entries.
+// After a crash the record lacks at most the files of the last interval; they are fetched again.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/task.h"
 #include "net/download_item.h"
 #include "script/ordered_map.h"
 
@@ -20,6 +26,8 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   using CachedMap = OrderedMap<ItemPtr>;
 
   static constexpr int DownloadCount = 5;
+  // Seconds of unscaled frame time between two writes of the cache record while a batch runs.
+  static constexpr double RecordInterval = 0.5;
 
   // "/" + the content cache folder name.
   static std::string CachedDir();
@@ -68,6 +76,17 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::vector<ItemPtr> DoneList;
   std::uint64_t m_TotalSize = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
+
+  // Writes the record when successes wait for it and it is due (first write, interval passed, or the
+  // batch is done); otherwise makes sure a later frame writes it once it is due.
+  void SaveRecordWhenDue();
+  bool RecordDue() const;
+  void SaveRecord();
+  static engine::Task SaveRecordLater(std::shared_ptr<Downloader> self);
+  bool record_pending_ = false;   // successes not yet in the file
+  bool record_written_ = false;   // the batch wrote the record at least once
+  bool record_waiting_ = false;   // a task waits to write it
+  double record_written_at_ = 0;  // unscaled frame time of the last write
 };
 
 class DownloadResult {

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace engine {
 
@@ -48,6 +49,7 @@ bool FileDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
     Discard();
     return Fail("cannot write " + path_.string() + ": " + reason);
   }
+  crc_ = static_cast<std::uint32_t>(::crc32(crc_, data, static_cast<uInt>(size)));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Download handler that writes the response body to a file as it arrives.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,6 +13,9 @@ namespace engine {
 // renamed onto `path` when a whole answer below 400 has arrived (an empty body gives an empty file).
 // Otherwise — aborted, failed, timed out, an error status, or the handler destroyed mid-transfer —
 // the temporary file is deleted and whatever was at `path` before stays as it was.
+//
+// It keeps the CRC-32 of the bytes it wrote, so a caller that checks the file's checksum need not
+// read the file back.
 class FileDownload : public DownloadHandler {
  public:
   explicit FileDownload(std::filesystem::path path);
@@ -24,6 +28,9 @@ class FileDownload : public DownloadHandler {
   void Abandon() override;
 
   const std::filesystem::path& path() const { return path_; }
+  // CRC-32 of the body bytes written so far (decoded, as they are in the file): that of the whole
+  // file once the download completed.
+  std::uint32_t crc32() const { return crc_; }
 
  private:
   bool Open();
@@ -32,6 +39,7 @@ class FileDownload : public DownloadHandler {
   std::filesystem::path path_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
+  std::uint32_t crc_ = 0;
 };
 
 }  // namespace engine

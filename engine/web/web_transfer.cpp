@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 constexpr long kMaxRedirects = 10;
+// Bytes libcurl reads from the socket at a time. Its default (16 KiB) costs a read, a handler call
+// and a file write per 16 KiB; a frame-polled transfer reads everything that is waiting anyway.
+constexpr long kReceiveBufferBytes = 128 * 1024;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -72,6 +75,7 @@ bool WebTransfer::Prepare(WebRequest& request, std::string& error) {
   o.Set(CURLOPT_PRIVATE, static_cast<void*>(&request));
   o.Set(CURLOPT_ERRORBUFFER, error_buffer_);
   o.Set(CURLOPT_NOSIGNAL, 1L);
+  o.Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   o.Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
   o.Set(CURLOPT_FOLLOWLOCATION, 1L);
   o.Set(CURLOPT_MAXREDIRS, kMaxRedirects);

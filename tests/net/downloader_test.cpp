@@ -224,6 +224,36 @@ TEST_F(DownloaderTest, ABatchKilledMidTransferRestartsConsistently) {
   EXPECT_EQ(ReadFile(CacheFile("slow", "h")).size(), 64u * 1024);
 }
 
+TEST_F(DownloaderTest, TheRecordIsWrittenAtTheFirstSuccessThenOncePerIntervalAndAtTheEnd) {
+  Serve("slow.bundle", std::string(64 * 1024, 's'), true);
+  std::vector<std::shared_ptr<DownloadItem>> items = {Item("slow.bundle", "h")};
+  for (int i = 0; i < 5; ++i) {
+    Serve("fast" + std::to_string(i) + ".bundle", "fast");
+    items.push_back(Item("fast" + std::to_string(i) + ".bundle", "h"));
+  }
+  auto recorded = [&] {  // files the record on disk says are done
+    const std::string text = ReadFile(data_.path() / "cache/CachedFiles.txt");
+    const std::string done = "\"m_IsDone\": true";
+    int count = 0;
+    for (size_t at = text.find(done); at != std::string::npos; at = text.find(done, at + 1)) ++count;
+    return count;
+  };
+  DownloadResult result = Downloader::CreateDownload(items);
+  // Millisecond frames: the five small files end far inside one interval.
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (result.downloader()->SucceesCount() < 5 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(1ms);
+    Step(1, 0.001f);
+  }
+  ASSERT_EQ(result.downloader()->SucceesCount(), 5);
+  EXPECT_EQ(recorded(), 1);
+  Step(1, static_cast<float>(Downloader::RecordInterval));  // the interval passes, the slow file still runs
+  ASSERT_FALSE(result.IsDone());
+  EXPECT_EQ(recorded(), 5);
+  Finish(result);
+  EXPECT_EQ(recorded(), 6);
+}
+
 TEST_F(DownloaderTest, ABrokenRecordIsLoggedAndRebuiltEmpty) {
   std::filesystem::create_directories(data_.path() / "cache");
   std::ofstream(data_.path() / "cache/CachedFiles.txt") << "{ not json";

@@ -66,6 +66,22 @@ TEST_F(DownloadHandlerTest, AFileDownloadCreatesItsFoldersAndLeavesOnlyTheFile) 
   EXPECT_EQ(FilesIn(dir_.path()), std::vector<std::string>{"a/b/c/data.bin"});
 }
 
+TEST_F(DownloadHandlerTest, AFileDownloadKeepsTheChecksumOfTheBytesInTheFile) {
+  std::string body;
+  for (int i = 0; i < 300000; ++i) body.push_back(static_cast<char>(i * 7 % 251));
+  server_.Route("/plain", Reply{.body = body});
+  server_.Route("/gzip", Reply{.body = body, .gzip = true});
+  for (const char* path : {"/plain", "/gzip"}) {
+    SCOPED_TRACE(path);
+    const fs::path target = dir_.File(std::string(path + 1) + ".bin");
+    auto request = Request(path, std::make_unique<engine::FileDownload>(target));
+    Run(*request);
+    ASSERT_FALSE(request->IsNetworkError()) << request->error();
+    EXPECT_EQ(ReadFile(target), body);
+    EXPECT_EQ(request->downloadHandlerAs<engine::FileDownload>()->crc32(), Crc(body));
+  }
+}
+
 TEST_F(DownloadHandlerTest, AFailedFileDownloadLeavesNoPartialFileAndKeepsTheOldOne) {
   server_.Route("/slow", Reply{.body = std::string(100000, 'n'), .throttle = {.bytes = 1000, .pause = 20ms}});
   server_.Route("/cut", Reply{.body = std::string(10000, 'n'), .closeAfter = 5000});
