@@ -2,8 +2,12 @@
 #include "boot/register_components.h"
 
 #include "boot/coroutine_controller.h"
+#include "boot/crashlog.h"
+#include "boot/exception_manager.h"
+#include "boot/fps_ui.h"
 #include "boot/game_entry.h"
 #include "boot/game_launcher.h"
+#include "boot/game_scheduler.h"
 #include "boot/text_localization.h"
 #include "boot/tips_helper.h"
 #include "engine/core/component_registry.h"
@@ -18,6 +22,10 @@ void RegisterFrameworkComponents() {
   engine::ComponentRegistry::Register<TipsHelper>();
   engine::ComponentRegistry::Register<TextLocalization>();
   engine::ComponentRegistry::Register<TextLocalization3D>();
+  engine::ComponentRegistry::Register<GameScheduler>();
+  engine::ComponentRegistry::Register<Common::Utils::ExceptionManager>();
+  engine::ComponentRegistry::Register<SDK::Crashlog>();
+  engine::ComponentRegistry::Register<FpsUI>();
 }
 
 }  // namespace Game

@@ -1,0 +1,42 @@
+// ExceptionManager: the log-event subscription and the guarded forwarding to the script callback.
+#include "boot/exception_manager.h"
+
+#include <exception>
+
+namespace Common::Utils {
+
+ExceptionManager::ExceptionCallback ExceptionManager::m_exceptionToLua;
+int ExceptionManager::s_handler = 0;
+bool ExceptionManager::s_forwarding = false;
+
+void ExceptionManager::SetExceptionCallback(ExceptionCallback ac) { m_exceptionToLua = std::move(ac); }
+
+void ExceptionManager::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogKind type) {
+  if (type == engine::LogKind::Log || type == engine::LogKind::Warning) return;
+  if (!m_exceptionToLua || s_forwarding) return;
+  ExceptionCallback callback = m_exceptionToLua;  // the callback may replace itself
+  s_forwarding = true;
+  try {
+    callback(logString, stackTrace);
+  } catch (const std::exception& e) {
+    engine::LogError("ExceptionManager: the exception callback failed: {0}", e.what());
+  } catch (...) {
+    engine::LogError("ExceptionManager: the exception callback failed");
+  }
+  s_forwarding = false;
+}
+
+void ExceptionManager::OnEnable() {
+  Unregister();
+  s_handler = engine::Log::AddHandler(
+      [](const engine::LogLine& line) { HandleLog(line.message, line.stack, line.kind); });
+}
+
+void ExceptionManager::OnDisable() { Unregister(); }
+
+void ExceptionManager::Unregister() {
+  if (s_handler) engine::Log::RemoveHandler(s_handler);
+  s_handler = 0;
+}
+
+}  // namespace Common::Utils

@@ -1,0 +1,39 @@
+// GameScheduler: start-up of the device layer and SDKs, the resource manager's per-frame starts,
+// and the resets at quit.
+#include "boot/game_scheduler.h"
+
+#include "boot/device_seam.h"
+#include "boot/game_define.h"
+#include "boot/localization_manager.h"
+#include "boot/sdk_manager.h"
+#include "resources/res_manager.h"
+
+namespace Game {
+
+void GameScheduler::Init() {
+  DeviceSeam::Init();
+  SDK::SDKManager::Instance()->InitAll();
+  Initialize = true;
+}
+
+void GameScheduler::Reset() {
+  Common::Utils::ResManager::Instance()->Reset();
+  LocalizationManager::Instance()->SwitchLanguage(GameDefine::FullLanguage(), nullptr);
+}
+
+void GameScheduler::Update() {
+  if (!Initialize) return;
+  DeviceSeam::UpdateSoftKeyboard();
+  Common::Utils::ResManager::Instance()->OnUpdate();
+}
+
+void GameScheduler::OnApplicationPause(bool paused) { SDK::SDKManager::Instance()->OnApplicationPause(paused); }
+
+void GameScheduler::OnApplicationQuit() {
+  Reset();
+  UGlobalSingleton::OnApplicationQuit();
+}
+
+void GameScheduler::OnDestroy() { Reset(); }
+
+}  // namespace Game
