@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "platform/device_info.h"
+#include "platform/device_util.h"
 #include "presentation/engine_helper.h"
 
 namespace Game {
@@ -19,10 +21,8 @@ constexpr double kMatchByHeightRatio = 0.57;
 }
 
 void GameEntry::Awake() {
-  // The device layer serves these later; until then they come from the engine's application info.
-  const engine::ApplicationInfo& app = engine::Engine::Current().application();
-  engine::LogInfo("ENGINE UDID->{0}", app.deviceUniqueIdentifier);
-  engine::LogInfo("ENGINE Current Country->{0}", app.region);
+  engine::LogInfo("ENGINE UDID->{0}", Plat::DeviceUtil::GetDeviceUDID());
+  engine::LogInfo("ENGINE Current Country->{0}", Plat::DeviceInfo::GetCountry());
   // An entry point the platform can call by name on the boot object.
   RegisterMessage("InitGame", [this](const std::string& msg) { InitGame(msg); });
 }

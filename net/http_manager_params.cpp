@@ -1,11 +1,10 @@
 // HTTPManager's header table, parameter string, parameter cipher and answer decoding.
 #include <rapidjson/document.h>
 
-#include "boot/game_define.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
+#include "platform/device_info.h"
 #include "storage/time_helper.h"
 
 namespace Common::Utils {
@@ -13,9 +12,6 @@ namespace Common::Utils {
 namespace {
 
 StringMap BuildHeaders() {
-  // The device layer reports the identifier and version; until it exists they come from the
-  // engine's application info.
-  const engine::ApplicationInfo& app = engine::Engine::Current().application();
   StringMap headers;
   headers.Set("User-Agent", "Ravo client");
   headers.Set("content-type", "application/x-www-form-urlencoded");
@@ -23,9 +19,9 @@ StringMap BuildHeaders() {
   headers.Set("requestindex", "0");
   headers.Set("Udid", "1");
   headers.Set("sig", "sig");
-  headers.Set("Appid", app.identifier);
-  headers.Set("resv", Game::VersionInfo::ResVer());
-  headers.Set("clientv", app.version);
+  headers.Set("Appid", Game::Plat::DeviceInfo::GetAppBundleIdentifier());
+  headers.Set("resv", Game::Plat::DeviceInfo::GetResVersion());
+  headers.Set("clientv", Game::Plat::DeviceInfo::GetAppVersion());
   headers.Set("Locale", "cn");
   headers.Set("shiqu", TimeHelper::GetSysTimeZone());
   return headers;

@@ -1,0 +1,44 @@
+// The host system's services: defaults read from the machine, address opening, display height.
+#include "engine/services/system_services.h"
+
+#include <unistd.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+int PhysicalMemoryMegabytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(pages) * page_size / (1024 * 1024));
+}
+}  // namespace
+
+SystemServices& SystemServices::Instance() {
+  static SystemServices services;
+  return services;
+}
+
+void SystemServices::Reset() {
+  clipboard.clear();
+  systemMemorySize = PhysicalMemoryMegabytes();
+  keyboardArea = Rect{};
+  displayHeight = 0;
+  lowMemory.RemoveAllListeners();
+  opened_urls_.clear();
+}
+
+int SystemServices::DisplayHeight() const {
+  if (displayHeight > 0) return displayHeight;
+  return Engine::HasCurrent() ? Engine::Current().screen().height : 0;
+}
+
+void SystemServices::OpenURL(const std::string& url) {
+  opened_urls_.push_back(url);
+  LogInfo("OpenURL->{0}", url);
+}
+
+}  // namespace engine

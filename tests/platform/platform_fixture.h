@@ -1,0 +1,66 @@
+// Device-layer tests' ground: a fresh engine, the Linux platform, a recording desktop native side,
+// build settings naming the activity delegate and the chat-group page, clean system and
+// notification services, and a script dispatcher that records the events scripts receive.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "boot/build_settings.h"
+#include "engine/lua/env.h"
+#include "engine/services/native_bridge.h"
+#include "engine/services/notifications.h"
+#include "engine/services/system_services.h"
+#include "platform/device_util.h"
+#include "script/script_manager.h"
+#include "tests/support/engine_fixture.h"
+
+namespace platformtest {
+
+inline constexpr const char* kDelegate = "com.example.game.ActivityDelegate";
+inline constexpr const char* kChatPage = "https://chat.example.com/cgi-bin/qm/qr";
+
+class PlatformTest : public testsupport::EngineTest {
+ protected:
+  PlatformTest() {
+    ResetServices();
+    Game::BuildSettings settings;
+    settings.android_activity_delegate = kDelegate;
+    settings.chat_group_page = kChatPage;
+    Game::BuildSettings::Set(settings);
+    engine::NativeSide::SetCurrent(side_);
+  }
+  ~PlatformTest() override {
+    ResetServices();
+    Game::BuildSettings::Set({});
+    engine::NativeSide::SetCurrent(nullptr);
+  }
+
+  static void ResetServices() {
+    Game::Plat::DeviceUtil::UsePlatform("linux");
+    engine::SystemServices::Instance().Reset();
+    engine::NotificationService::Instance().Reset();
+  }
+
+  // From now on every script event is appended to the Lua list `events` as "name,arg,arg".
+  void ListenToScriptEvents() {
+    auto* scripts = Common::Utils::ScriptManager::Instance();
+    scripts->InitLuaEnv();
+    scripts->LuaEnv()->DoString(R"(
+      events = {}
+      Common.Utils.ScriptManager.Instance:SetDispathcLuaEventFunc(function(...)
+        local parts = {}
+        for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
+        events[#events + 1] = table.concat(parts, ',')
+      end))");
+  }
+  // The recorded events joined by "|".
+  std::string ScriptEvents() {
+    auto values = Common::Utils::ScriptManager::Instance()->LuaEnv()->DoString("return table.concat(events, '|')");
+    return values.at(0).As<std::string>();
+  }
+
+  std::shared_ptr<engine::DesktopNativeSide> side_ = std::make_shared<engine::DesktopNativeSide>();
+};
+
+}  // namespace platformtest
