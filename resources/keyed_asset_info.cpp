@@ -10,7 +10,7 @@
 namespace Common::Utils {
 
 KeyedAssetInfo::KeyedAssetInfo(std::string path, Callback cb, Owner refer) : m_Path(std::move(path)), m_Refer(std::move(refer)) {
-  if (cb) CallBacks.push_back(std::move(cb));
+  CallBacks.push_back(std::move(cb));
 }
 
 void KeyedAssetInfo::DecrRefCount() {
@@ -62,15 +62,21 @@ void KeyedAssetInfo::ExecuteCallback() {
   const engine::OperationHandle handle = handler;
   const bool copies = LoadType == KeyedAssetLoadType::LoadAssetInstantiate;
   for (Callback& cb : callbacks) {
-    std::shared_ptr<engine::ContentObject> copy;
-    if (copies) {
-      if (const std::shared_ptr<engine::ContentObject> asset = handle.Result()) copy = asset->Clone();
-    }
     try {
-      cb(KeyedDelivery{handle, std::move(copy)});
+      if (cb.handle) {
+        cb.handle(handle);
+      } else if (cb.object) {
+        const std::shared_ptr<engine::ContentObject> asset = copies ? handle.Result() : nullptr;
+        cb.object(asset ? asset->Clone() : nullptr);
+      }
     } catch (const std::exception& e) {
       engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", m_Path, e.what()));
     }
+  }
+  // Keeps the list's storage for the next delivery unless a callback queued new ones.
+  if (CallBacks.empty()) {
+    callbacks.clear();
+    CallBacks.swap(callbacks);
   }
 }
 

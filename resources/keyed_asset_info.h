@@ -30,19 +30,20 @@ enum class KeyedAssetLoadType : std::int32_t {
   LoadAssetInstantiate = 2,  // asynchronous load; each callback gets a fresh plain copy of the asset
 };
 
-// What one delivery hands each callback: the record's operation handle, and for
-// LoadAssetInstantiate a fresh plain copy of the loaded asset (nullptr otherwise, and when the load
-// failed or the asset cannot be copied).
-struct KeyedDelivery {
-  const engine::OperationHandle& handle;
-  std::shared_ptr<engine::ContentObject> copy;
+// One waiting callback of a record: it takes either the record's operation handle or the object the
+// record delivers — for LoadAssetInstantiate a fresh plain copy of the loaded asset, made for this
+// callback alone (nullptr otherwise, and when the load failed or the asset cannot be copied). An
+// empty callback is skipped.
+struct KeyedCallback {
+  std::function<void(const engine::OperationHandle&)> handle;
+  std::function<void(std::shared_ptr<engine::ContentObject>)> object;
 };
 
 class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
  public:
-  using Callback = std::function<void(const KeyedDelivery&)>;
+  using Callback = KeyedCallback;
 
-  // A record for `path` whose callback list holds `cb` (an empty cb adds nothing), load type
+  // A record for `path` whose callback list holds `cb`, load type
   // LoadAsset, count 0, empty handle. `refer` is kept in Refer and read by nothing.
   KeyedAssetInfo(std::string path, Callback cb, Owner refer = {});
   KeyedAssetInfo(const KeyedAssetInfo&) = delete;

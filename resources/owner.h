@@ -34,28 +34,22 @@ class Owner {
   enum class Kind : std::uint8_t { None, Text, Object, Host, Script };
 
   Owner() = default;
-  Owner(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}  // NOLINT: implicit by design
-  Owner(const char* text) : Owner(text ? std::string(text) : std::string()) {
-    if (!text) kind_ = Kind::None;
+  Owner(std::string text) : kind_(Kind::Text), text_(std::move(text)) { hash_ = std::hash<std::string>()(text_); }  // NOLINT
+  Owner(const char* text) : Owner(text ? std::string(text) : std::string()) {  // NOLINT
+    if (!text) *this = Owner();
   }
   Owner(std::string_view text) : Owner(std::string(text)) {}  // NOLINT
   // An engine object (GameObject, Component, ...) by id; nullptr gives the absent owner.
   template <typename T, typename = std::enable_if_t<std::is_base_of_v<engine::Object, T>>>
   Owner(const T* object) {  // NOLINT: implicit by design
-    if (object) {
-      kind_ = Kind::Object;
-      value_ = object->id();
-    }
+    if (object) Set(Kind::Object, object->id());
   }
 
   static Owner Text(std::string text) { return Owner(std::move(text)); }
   // Any C++ object, by address (nullptr: absent).
   static Owner Host(const void* object) {
     Owner o;
-    if (object) {
-      o.kind_ = Kind::Host;
-      o.value_ = reinterpret_cast<std::uintptr_t>(object);
-    }
+    if (object) o.Set(Kind::Host, reinterpret_cast<std::uintptr_t>(object));
     return o;
   }
   // A shared C++ object, by address, kept alive by the owner value (nullptr: absent).
@@ -69,8 +63,7 @@ class Owner {
   static Owner ScriptTable(const void* identity, std::shared_ptr<const void> keep) {
     Owner o;
     if (identity) {
-      o.kind_ = Kind::Script;
-      o.value_ = reinterpret_cast<std::uintptr_t>(identity);
+      o.Set(Kind::Script, reinterpret_cast<std::uintptr_t>(identity));
       o.keep_ = std::move(keep);
     }
     return o;
@@ -85,23 +78,29 @@ class Owner {
   std::uint64_t value() const { return value_; }
   // For logs: the text, or "<kind>#<value>".
   std::string DebugName() const;
+  // The owner's hash, computed once when it is made (owners are looked up many times).
+  std::size_t hash() const { return hash_; }
 
   bool operator==(const Owner& other) const {
-    return kind_ == other.kind_ && value_ == other.value_ && (kind_ != Kind::Text || text_ == other.text_);
+    return hash_ == other.hash_ && kind_ == other.kind_ && value_ == other.value_ && (kind_ != Kind::Text || text_ == other.text_);
   }
 
  private:
+  void Set(Kind kind, std::uint64_t value) {
+    kind_ = kind;
+    value_ = value;
+    hash_ = std::hash<std::uint64_t>()(value * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(kind));
+  }
+
   Kind kind_ = Kind::None;
   std::uint64_t value_ = 0;
+  std::size_t hash_ = 0;
   std::string text_;
   std::shared_ptr<const void> keep_;
 };
 
 struct OwnerHash {
-  std::size_t operator()(const Owner& o) const noexcept {
-    if (o.kind() == Owner::Kind::Text) return std::hash<std::string>()(o.text());
-    return std::hash<std::uint64_t>()(o.value() * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(o.kind()));
-  }
+  std::size_t operator()(const Owner& o) const noexcept { return o.hash(); }
 };
 
 }  // namespace Common::Utils

@@ -36,6 +36,7 @@ void ResManager::ResetForNewRun() {
   m_assetBundleMap.reset();
   m_assetBundleCrcMap.clear();
   m_dictReferAssetInfo.clear();
+  spare_records_ = {};
   m_dictKeyedAssetInfo.clear();
   WaitPool.clear();
   Sync = true;
@@ -61,7 +62,16 @@ void ResManager::CreateReference(const engine::OperationHandle& handle, const Ow
 
 void ResManager::CreateReference(const RecordPtr& record, const Owner& refer) {
   if (!record || refer.IsAbsent()) return;
-  m_dictReferAssetInfo[refer].push_back(record);
+  auto entry = m_dictReferAssetInfo.find(refer);
+  if (entry == m_dictReferAssetInfo.end()) {
+    if (spare_records_) {
+      spare_records_.key() = refer;
+      entry = m_dictReferAssetInfo.insert(std::move(spare_records_)).position;
+    } else {
+      entry = m_dictReferAssetInfo.try_emplace(refer).first;
+    }
+  }
+  entry->second.push_back(record);
   record->IncrRefCount();
 }
 
@@ -76,13 +86,16 @@ void ResManager::Release(const engine::OperationHandle& handle) { engine::Conten
 void ResManager::AUnload(const Owner& refer) {
   // Each list is taken out of its map before the walk: releasing may file or unload again.
   if (auto records = m_dictReferAssetInfo.find(refer); records != m_dictReferAssetInfo.end()) {
-    std::vector<RecordPtr> list = std::move(records->second);
-    m_dictReferAssetInfo.erase(records);
-    for (const RecordPtr& record : list) {
+    auto entry = m_dictReferAssetInfo.extract(records);
+    for (const RecordPtr& record : entry.mapped()) {
       record->DecrRefCount();
+      // A record still counted is held by other entries, so it is the key's record and stays.
+      if (record->RefCount() > 0) continue;
       auto keyed = m_dictKeyedAssetInfo.find(record->Path());
       if (keyed != m_dictKeyedAssetInfo.end() && keyed->second->RefCount() <= 0) m_dictKeyedAssetInfo.erase(keyed);
     }
+    entry.mapped().clear();
+    spare_records_ = std::move(entry);
   }
   if (auto handles = m_dictObjectAssets.find(refer); handles != m_dictObjectAssets.end()) {
     std::vector<engine::OperationHandle> list = std::move(handles->second);

@@ -245,6 +245,9 @@ class ResManager : public Common::Template::Singleton<ResManager> {
   engine::OperationHandle FileAndNotify(const engine::OperationHandle& handle, const Owner& refer, HandleCallback cb);
 
   int atlas_subscription_ = 0;
+  // An emptied owner entry of m_dictReferAssetInfo kept for the next owner filed, so filing and
+  // unloading owners again and again allocates nothing.
+  decltype(m_dictReferAssetInfo)::node_type spare_records_;
 };
 
 }  // namespace Common::Utils

@@ -5,18 +5,6 @@
 
 namespace Common::Utils {
 
-namespace {
-// The wrapper of a handle callback: the record's handle.
-KeyedAssetInfo::Callback HandleWrapper(ResManager::HandleCallback action) {
-  if (!action) return [](const KeyedDelivery&) {};
-  return [action = std::move(action)](const KeyedDelivery& delivery) { action(delivery.handle); };
-}
-// The wrapper of an object callback: the copy the record delivers.
-KeyedAssetInfo::Callback ObjectWrapper(ResManager::ObjectCallback action) {
-  if (!action) return [](const KeyedDelivery&) {};
-  return [action = std::move(action)](const KeyedDelivery& delivery) { action(delivery.copy); };
-}
-}  // namespace
 
 engine::OperationHandle ResManager::ALoadAsync(const std::string& path, const Owner& refer) {
   if (path.empty()) return {};
@@ -40,19 +28,19 @@ void ResManager::AInstantiateObjectAsync(const std::string& path, ObjectCallback
 }
 
 void ResManager::LuaAPI_ALoadSync(const std::string& path, const Owner& refer, HandleCallback action) {
-  RequestRecord(path, refer, KeyedAssetLoadType::LoadAsset, HandleWrapper(std::move(action)));
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadAsset, KeyedCallback{std::move(action), nullptr});
 }
 
 void ResManager::LuaAPI_AInstantiateSync(const std::string& path, const Owner& refer, HandleCallback action) {
-  RequestRecord(path, refer, KeyedAssetLoadType::LoadInstantiate, HandleWrapper(std::move(action)));
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadInstantiate, KeyedCallback{std::move(action), nullptr});
 }
 
 void ResManager::LuaAPI_AInstantiateObjectSync(const std::string& path, ObjectCallback action) {
-  RequestRecord(path, Owner(StrNoRefer), KeyedAssetLoadType::LoadAssetInstantiate, ObjectWrapper(std::move(action)));
+  RequestRecord(path, Owner(StrNoRefer), KeyedAssetLoadType::LoadAssetInstantiate, KeyedCallback{nullptr, std::move(action)});
 }
 
 void ResManager::LuaAPI_AInstantiateObjectASync(const std::string& path, const Owner& refer, ObjectCallback action) {
-  RequestRecord(path, refer, KeyedAssetLoadType::LoadAssetInstantiate, ObjectWrapper(std::move(action)));
+  RequestRecord(path, refer, KeyedAssetLoadType::LoadAssetInstantiate, KeyedCallback{nullptr, std::move(action)});
 }
 
 void ResManager::RequestRecord(const std::string& path, const Owner& refer, KeyedAssetLoadType type, KeyedAssetInfo::Callback cb) {

@@ -21,7 +21,8 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 bool OnAndroid() { return engine::Engine::HasCurrent() && engine::Engine::Current().application().platform == "Android"; }
 
 // The bundle in the file at `path`, confined to the package and the content cache; nullptr when the
-// path is refused, there is no file, or it does not open (a CRC mismatch among them: logged).
+// path is refused, there is no file, or it does not open (a CRC mismatch among them: logged). A
+// bundle whose whole-file CRC is checked here needs no per-entry consistency scan on opening.
 std::shared_ptr<engine::AssetBundle> OpenConfined(const engine::ProvideHandle& handle, const std::string& path, std::uint32_t crc) {
   std::string error;
   std::optional<std::filesystem::path> file = handle.System().ResolveReadableFile(path, &error);
@@ -31,7 +32,8 @@ std::shared_ptr<engine::AssetBundle> OpenConfined(const engine::ProvideHandle& h
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*file, ec)) return nullptr;
-  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(*file, crc, &error);
+  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(
+      *file, crc, &error, crc != 0 ? engine::ZipArchive::OpenCheck::Directory : engine::ZipArchive::OpenCheck::Consistency);
   if (!bundle) engine::LogError("Bundle {0} was not opened: {1}", path, error);
   return bundle;
 }

@@ -19,7 +19,7 @@ std::string Hex8(std::uint32_t value) {
 }  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
-                                                         std::string* error) {
+                                                         std::string* error, ZipArchive::OpenCheck check) {
   if (crc != 0) {
     std::uint32_t actual = Crc32(bytes);
     if (actual != crc) {
@@ -28,7 +28,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     }
   }
   std::string reason;
-  std::unique_ptr<ZipArchive> archive = ZipArchive::Open(std::move(bytes), &reason);
+  std::unique_ptr<ZipArchive> archive = ZipArchive::Open(std::move(bytes), &reason, check);
   if (!archive) {
     if (error) *error = "bundle " + name + " does not open: " + reason;
     return nullptr;
@@ -39,10 +39,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error,
+                                                       ZipArchive::OpenCheck check) {
   std::optional<std::vector<std::uint8_t>> bytes = ReadContentFile(path, error);
   if (!bytes) return nullptr;
-  return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), error);
+  return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), error, check);
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {

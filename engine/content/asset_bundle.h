@@ -17,11 +17,15 @@ class AssetBundle {
  public:
   // Opens a bundle from its file bytes. With a CRC other than 0 the bytes must have that CRC-32
   // ("CRC mismatch for bundle <name>: expected <hex>, got <hex>"). nullptr with a reason in *error.
+  // `check` is how the archive is opened (ZipArchive::OpenCheck); Directory suits bytes whose CRC
+  // this call verifies against a catalog's.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
-                                                     std::string* error);
+                                                     std::string* error,
+                                                     ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
   // The same from a file, read whole. The path is opened as given: providers confine addresses with
   // ContentSystem::ResolveReadableFile before they get here.
-  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error);
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error,
+                                                   ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
 
   const std::string& name() const { return name_; }
   // False after Unload.

@@ -9,7 +9,7 @@ namespace {
 zip_t* Zip(void* handle) { return static_cast<zip_t*>(handle); }
 }  // namespace
 
-std::unique_ptr<ZipArchive> ZipArchive::Open(std::vector<std::uint8_t> bytes, std::string* error) {
+std::unique_ptr<ZipArchive> ZipArchive::Open(std::vector<std::uint8_t> bytes, std::string* error, OpenCheck check) {
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   archive->bytes_ = std::move(bytes);
   zip_error_t zerror;
@@ -20,7 +20,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::vector<std::uint8_t> bytes, st
     zip_error_fini(&zerror);
     return nullptr;
   }
-  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerror);
+  zip_t* zip = zip_open_from_source(source, check == OpenCheck::Consistency ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, &zerror);
   if (!zip) {
     if (error) *error = "not a zip archive: " + std::string(zip_error_strerror(&zerror));
     zip_source_free(source);

@@ -15,9 +15,16 @@ class ZipArchive {
   // than any bundle holds).
   static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 30;
 
+  // What Open checks: Consistency also compares every entry's local header with the central
+  // directory (a scan of the whole archive); Directory reads the central directory only, for bytes
+  // whose whole-file checksum was verified already. Entries are checked against their own CRC-32
+  // when read either way.
+  enum class OpenCheck { Consistency, Directory };
+
   // Opens the archive in `bytes` (kept by the archive); nullptr with libzip's reason in *error when
   // it is not a consistent zip archive.
-  static std::unique_ptr<ZipArchive> Open(std::vector<std::uint8_t> bytes, std::string* error);
+  static std::unique_ptr<ZipArchive> Open(std::vector<std::uint8_t> bytes, std::string* error,
+                                          OpenCheck check = OpenCheck::Consistency);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;

@@ -11,7 +11,7 @@ namespace {
 using engine::OperationStatus;
 using Handle = engine::OperationHandle;
 
-class CatalogUpdate : public ResTest {
+class ResCatalogUpdate : public ResTest {
  protected:
   std::shared_ptr<engine::RuntimeSettings> RuntimeData() {
     auto data = res()->ALoadRuntimeData(Owner("launcher"));
@@ -39,7 +39,7 @@ class CatalogUpdate : public ResTest {
   }
 };
 
-TEST_F(CatalogUpdate, TheRemoteCatalogIsFoundCheckedByHashAndLoadedFromTheCache) {
+TEST_F(ResCatalogUpdate, TheRemoteCatalogIsFoundCheckedByHashAndLoadedFromTheCache) {
   bool notified = false;
   auto data = res()->ALoadRuntimeData(Owner("launcher"), [&](const Handle& h) { notified = h.Status() == OperationStatus::Succeeded; });
   ASSERT_TRUE(StepUntil([&] { return notified; })) << "cb gets the handle in a later frame";
@@ -71,7 +71,7 @@ TEST_F(CatalogUpdate, TheRemoteCatalogIsFoundCheckedByHashAndLoadedFromTheCache)
   EXPECT_FALSE(updated.IsValid());
 }
 
-TEST_F(CatalogUpdate, CachedCatalogNamesThatLeaveTheCacheAreRefused) {
+TEST_F(ResCatalogUpdate, CachedCatalogNamesThatLeaveTheCacheAreRefused) {
   for (const std::string url : {"https://cdn.example/..", "https://cdn.example/", "https://cdn.example/a\\..\\..\\x.json",
                                 "https://cdn.example/{engine.ContentRuntimePath}"}) {
     log_->Clear();
@@ -80,7 +80,7 @@ TEST_F(CatalogUpdate, CachedCatalogNamesThatLeaveTheCacheAreRefused) {
   }
 }
 
-TEST_F(CatalogUpdate, TheBundleMapIsBuiltOnceByStableName) {
+TEST_F(ResCatalogUpdate, TheBundleMapIsBuiltOnceByStableName) {
   // The fixture built it from the package catalog: its local bundles by stable name.
   const auto& map = res()->AssetBundleMap();
   EXPECT_EQ(map.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(CatalogUpdate, TheBundleMapIsBuiltOnceByStableName) {
   EXPECT_EQ(engine::BundleOptionsOf(*built.at("ui.bundle"))->hash, "fedcba9876543210fedcba9876543210") << "the later one";
 }
 
-TEST_F(CatalogUpdate, TheEngineDownloadCullsToBundlesNotInTheBundleCache) {
+TEST_F(ResCatalogUpdate, TheEngineDownloadCullsToBundlesNotInTheBundleCache) {
   SetCustomDownloader(false);
   LoadRemoteCatalog();
   const auto scripts = BundleOf(kMain);
@@ -132,7 +132,7 @@ TEST_F(CatalogUpdate, TheEngineDownloadCullsToBundlesNotInTheBundleCache) {
   EXPECT_EQ(DownloadSize(keys), 0);
 }
 
-TEST_F(CatalogUpdate, TheCustomDownloaderCullsToServerBundlesItDoesNotHold) {
+TEST_F(ResCatalogUpdate, TheCustomDownloaderCullsToServerBundlesItDoesNotHold) {
   SetCustomDownloader(true);
   LoadRemoteCatalog();
   std::vector<engine::ResourceLocationPtr> keyList = Cull();
@@ -146,7 +146,7 @@ TEST_F(CatalogUpdate, TheCustomDownloaderCullsToServerBundlesItDoesNotHold) {
   EXPECT_TRUE(Cull().empty()) << "an already downloaded file is left out";
 }
 
-TEST_F(CatalogUpdate, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
+TEST_F(ResCatalogUpdate, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
   SetCustomDownloader(false);
   LoadRemoteCatalog();
   const auto scripts = BundleOf(kMain);
@@ -163,7 +163,7 @@ TEST_F(CatalogUpdate, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
   EXPECT_THROW(res()->ALoadSyncEx<engine::TextAsset>(kMain), Common::Extend::SyncLoadError);
 }
 
-TEST_F(CatalogUpdate, ABundleKeyThatWouldLeaveTheCacheOrPackageIsRefused) {
+TEST_F(ResCatalogUpdate, ABundleKeyThatWouldLeaveTheCacheOrPackageIsRefused) {
   // A catalog whose bundle key climbs out of the runtime path and the cache; a file waits there.
   const auto entry = BundleOf(kMain);
   auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"), nullptr);

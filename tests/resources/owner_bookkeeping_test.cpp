@@ -7,7 +7,7 @@ namespace {
 
 using Handle = engine::OperationHandle;
 
-class OwnerBookkeeping : public ResTest {
+class ResOwners : public ResTest {
  protected:
   // A record-family load of kEnglish under `owner`, run until delivered; the delivered handle.
   Handle LoadUnder(const Owner& owner) {
@@ -18,7 +18,7 @@ class OwnerBookkeeping : public ResTest {
   }
 };
 
-TEST_F(OwnerBookkeeping, TwoOwnersOfOneKeyReleaseItWithTheLastOne) {
+TEST_F(ResOwners, TwoOwnersOfOneKeyReleaseItWithTheLastOne) {
   int a = 0, b = 0;
   Handle handle = LoadUnder(Owner::Host(&a));
   LoadUnder(Owner::Host(&b));
@@ -36,7 +36,7 @@ TEST_F(OwnerBookkeeping, TwoOwnersOfOneKeyReleaseItWithTheLastOne) {
   EXPECT_FALSE(res()->m_dictReferAssetInfo.contains(Owner::Host(&b)));
 }
 
-TEST_F(OwnerBookkeeping, TwoRequestsUnderOneOwnerAreTwoEntriesUnloadedTogether) {
+TEST_F(ResOwners, TwoRequestsUnderOneOwnerAreTwoEntriesUnloadedTogether) {
   Handle handle = LoadUnder(Owner("panel"));
   LoadUnder(Owner("panel"));
   EXPECT_EQ(res()->m_dictReferAssetInfo.at(Owner("panel")).size(), 2u);
@@ -46,7 +46,7 @@ TEST_F(OwnerBookkeeping, TwoRequestsUnderOneOwnerAreTwoEntriesUnloadedTogether) 
   EXPECT_EQ(Record(kEnglish), nullptr);
 }
 
-TEST_F(OwnerBookkeeping, AnAbsentOwnerHoldsNothingAndOnlyUnloadAllReleases) {
+TEST_F(ResOwners, AnAbsentOwnerHoldsNothingAndOnlyUnloadAllReleases) {
   Handle handle = LoadUnder(Owner{});
   EXPECT_EQ(Record(kEnglish)->RefCount(), 0);
   res()->AUnload(Owner{});
@@ -58,7 +58,7 @@ TEST_F(OwnerBookkeeping, AnAbsentOwnerHoldsNothingAndOnlyUnloadAllReleases) {
   EXPECT_FALSE(Record(kEnglish)->IsDone()) << "released records no longer count as done";
 }
 
-TEST_F(OwnerBookkeeping, AfterUnloadAllARequestLoadsTheRecordAfresh) {
+TEST_F(ResOwners, AfterUnloadAllARequestLoadsTheRecordAfresh) {
   int owner = 0;
   Handle first = LoadUnder(Owner::Host(&owner));
   res()->AUnloadAll();
@@ -74,7 +74,7 @@ TEST_F(OwnerBookkeeping, AfterUnloadAllARequestLoadsTheRecordAfresh) {
   EXPECT_FALSE(second == first);
 }
 
-TEST_F(OwnerBookkeeping, EngineObjectsAreOwnersByIdentity) {
+TEST_F(ResOwners, EngineObjectsAreOwnersByIdentity) {
   engine::GameObject* holder = engine::GameObject::Create("Holder");
   Handle handle = res()->ALoadAsync(kEnglish, holder);
   EXPECT_EQ(res()->m_dictObjectAssets.at(Owner(holder)).size(), 1u);
@@ -84,7 +84,7 @@ TEST_F(OwnerBookkeeping, EngineObjectsAreOwnersByIdentity) {
   EXPECT_FALSE(res()->m_dictObjectAssets.contains(Owner(holder))) << "and files nothing";
 }
 
-TEST_F(OwnerBookkeeping, ASynchronousLoadIsFiledUnderItsKey) {
+TEST_F(ResOwners, ASynchronousLoadIsFiledUnderItsKey) {
   auto text = res()->ALoadSyncEx<engine::TextAsset>(kEnglish);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), "English text");
@@ -96,7 +96,7 @@ TEST_F(OwnerBookkeeping, ASynchronousLoadIsFiledUnderItsKey) {
   EXPECT_FALSE(handle.IsValid());
 }
 
-TEST_F(OwnerBookkeeping, AnOwnerUnloadedWhileItsRecordLoadsStillGetsTheCallback) {
+TEST_F(ResOwners, AnOwnerUnloadedWhileItsRecordLoadsStillGetsTheCallback) {
   LoadRemoteCatalog();
   int owner = 0;
   int calls = 0;

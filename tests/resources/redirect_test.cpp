@@ -8,9 +8,9 @@ namespace {
 
 using Common::Extend::KeyedAssetsEx;
 
-class Redirect : public ResTest {
+class ResRedirect : public ResTest {
  protected:
-  Redirect() {
+  ResRedirect() {
     auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"), nullptr);
     server_catalog_ = catalog->CreateLocator();
   }
@@ -43,7 +43,7 @@ class Redirect : public ResTest {
   std::shared_ptr<engine::ResourceLocationMap> server_catalog_;
 };
 
-TEST_F(Redirect, BundlesAreAddressedInThePackageTheCacheOrOnTheServer) {
+TEST_F(ResRedirect, BundlesAreAddressedInThePackageTheCacheOrOnTheServer) {
   const std::string runtime = content().RuntimePath();
   const auto text = ServerBundle("text.bundle");
   const auto scripts = ServerBundle("scripts.bundle");
@@ -74,7 +74,7 @@ TEST_F(Redirect, BundlesAreAddressedInThePackageTheCacheOrOnTheServer) {
   EXPECT_TRUE(log_->lines.empty());
 }
 
-TEST_F(Redirect, ABundleTheDownloadManagerHoldsIsReadFromItsFile) {
+TEST_F(ResRedirect, ABundleTheDownloadManagerHoldsIsReadFromItsFile) {
   LoadRemoteCatalog();
   const auto scripts = ServerBundle("scripts.bundle");
   DownloadWithManager(scripts);
@@ -94,7 +94,7 @@ TEST_F(Redirect, ABundleTheDownloadManagerHoldsIsReadFromItsFile) {
   EXPECT_EQ(server_.RequestsTo("/cdn/scripts.bundle").size(), fetched) << "read from the downloaded file";
 }
 
-TEST_F(Redirect, AContentBaseThatIsNotHttpsIsRefused) {
+TEST_F(ResRedirect, AContentBaseThatIsNotHttpsIsRefused) {
   LoadRemoteCatalog();
   SetContentBase("http://127.0.0.1:" + std::to_string(server_.port()) + "/cdn");
   const auto scripts = ServerBundle("scripts.bundle");

@@ -9,7 +9,7 @@ namespace {
 
 using Common::Extend::SyncLoadError;
 
-class SyncLoad : public ResTest {
+class ResSyncLoad : public ResTest {
  protected:
   // The message a call raises, or "" when it raises nothing.
   template <typename F>
@@ -23,7 +23,7 @@ class SyncLoad : public ResTest {
   }
 };
 
-TEST_F(SyncLoad, PackageContentIsDoneWithinTheCall) {
+TEST_F(ResSyncLoad, PackageContentIsDoneWithinTheCall) {
   auto handle = res()->LuaAPI_LoadMaterialSync(kEnglish, Owner("ui"));
   EXPECT_FALSE(handle.IsValid()) << "no material location: an empty handle";
   EXPECT_EQ(res()->m_dictObjectAssets.at(Owner("ui")).size(), 1u) << "filed under the owner even so";
@@ -41,7 +41,7 @@ TEST_F(SyncLoad, PackageContentIsDoneWithinTheCall) {
   EXPECT_FALSE(engine::Ref<engine::GameObject>(box));
 }
 
-TEST_F(SyncLoad, ARemoteBundleThatIsNotHeldLocallyRaisesTheNullResultText) {
+TEST_F(ResSyncLoad, ARemoteBundleThatIsNotHeldLocallyRaisesTheNullResultText) {
   LoadRemoteCatalog();
   const std::string url = Cdn() + "/scripts.bundle";
   struct Case {
@@ -64,7 +64,7 @@ TEST_F(SyncLoad, ARemoteBundleThatIsNotHeldLocallyRaisesTheNullResultText) {
   EXPECT_EQ(content().SharedOperationCount(), 0u) << "and keeps no operation";
 }
 
-TEST_F(SyncLoad, ALoadStillRunningRaisesAndTheSameKeyLoadsOnceItIsDone) {
+TEST_F(ResSyncLoad, ALoadStillRunningRaisesAndTheSameKeyLoadsOnceItIsDone) {
   LoadRemoteCatalog();
   engine::OperationHandle download = content().LoadAssetAsync(kMain);
   ASSERT_FALSE(download.IsDone());
@@ -86,7 +86,7 @@ TEST_F(SyncLoad, ALoadStillRunningRaisesAndTheSameKeyLoadsOnceItIsDone) {
   EXPECT_EQ(server_.RequestsTo("/cdn/scripts.bundle").size(), 1u);
 }
 
-TEST_F(SyncLoad, AFailedLoadDoesNotStandInForTheNextOne) {
+TEST_F(ResSyncLoad, AFailedLoadDoesNotStandInForTheNextOne) {
   LoadRemoteCatalog();
   ASSERT_FALSE(Raised([] { res()->ALoadSyncEx<engine::TextAsset>(kMain); }).empty());
   // The bundle arrives (the download manager's part), then the same key loads synchronously.
@@ -98,7 +98,7 @@ TEST_F(SyncLoad, AFailedLoadDoesNotStandInForTheNextOne) {
   EXPECT_EQ(text->text(), "return { name = 'Main' }\n");
 }
 
-TEST_F(SyncLoad, OwnLocationsNameTheirMissingPart) {
+TEST_F(ResSyncLoad, OwnLocationsNameTheirMissingPart) {
   using Common::Extend::SyncResourceLocation;
   struct Case {
     std::string primaryKey, internalId, providerId, named;

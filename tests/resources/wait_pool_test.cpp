@@ -8,9 +8,9 @@ namespace {
 
 using Handle = engine::OperationHandle;
 
-class WaitPool : public ResTest {};
+class ResWaitPool : public ResTest {};
 
-TEST_F(WaitPool, AtMostOneHundredLoadsStartPerUpdateInRequestOrder) {
+TEST_F(ResWaitPool, AtMostOneHundredLoadsStartPerUpdateInRequestOrder) {
   std::vector<int> delivered;
   for (int i = 0; i < kManyKeys; ++i) res()->ALoadAsync(ManyKey(i), Owner("many"), [&delivered, i](const Handle&) { delivered.push_back(i); });
   EXPECT_EQ(res()->WaitPool.size(), 150u);
@@ -31,7 +31,7 @@ TEST_F(WaitPool, AtMostOneHundredLoadsStartPerUpdateInRequestOrder) {
   EXPECT_EQ(Record(ManyKey(7))->handler.ResultAs<engine::TextAsset>()->text(), "text 7");
 }
 
-TEST_F(WaitPool, ThreeRequestsForOneKeyShareOneLoadAndAreDeliveredTogether) {
+TEST_F(ResWaitPool, ThreeRequestsForOneKeyShareOneLoadAndAreDeliveredTogether) {
   std::vector<std::string> calls;
   for (const char* who : {"a", "b", "c"}) {
     res()->ALoadAsync(kEnglish, Owner(who), [&calls, who](const Handle& h) { calls.push_back(std::string(who) + ":" + h.ResultAs<engine::TextAsset>()->text()); });
@@ -60,7 +60,7 @@ TEST_F(WaitPool, ThreeRequestsForOneKeyShareOneLoadAndAreDeliveredTogether) {
   for (const Handle& h : handles) EXPECT_FALSE(h.IsValid()) << "releasing the record releases every start's handle";
 }
 
-TEST_F(WaitPool, ARequestForALoadedKeyIsAnsweredInsideTheRequest) {
+TEST_F(ResWaitPool, ARequestForALoadedKeyIsAnsweredInsideTheRequest) {
   res()->ALoadAsync(kEnglish, Owner("first"), nullptr);
   Frame();
   ASSERT_TRUE(Record(kEnglish)->IsDone());
@@ -71,7 +71,7 @@ TEST_F(WaitPool, ARequestForALoadedKeyIsAnsweredInsideTheRequest) {
   EXPECT_TRUE(res()->WaitPool.empty());
 }
 
-TEST_F(WaitPool, ResetDropsQueuedRecordsWithoutStartingThem) {
+TEST_F(ResWaitPool, ResetDropsQueuedRecordsWithoutStartingThem) {
   bool called = false;
   res()->ALoadAsync(kEnglish, Owner("x"), [&](const Handle&) { called = true; });
   res()->Reset();
@@ -84,7 +84,7 @@ TEST_F(WaitPool, ResetDropsQueuedRecordsWithoutStartingThem) {
   ASSERT_TRUE(StepUntil([&] { return called; })) << "a later request queues it again; both callbacks run";
 }
 
-TEST_F(WaitPool, AnInstantiationRecordHandsOutOneObject) {
+TEST_F(ResWaitPool, AnInstantiationRecordHandsOutOneObject) {
   engine::GameObject* first = nullptr;
   engine::GameObject* second = nullptr;
   res()->AInstantiateAsync(kBox, Owner("ui"), [&](const Handle& h) { first = h.ResultAs<engine::GameObject>(); });
@@ -100,7 +100,7 @@ TEST_F(WaitPool, AnInstantiationRecordHandsOutOneObject) {
   EXPECT_FALSE(box) << "releasing the tracked instantiation destroys the object";
 }
 
-TEST_F(WaitPool, PlainCopyRequestsGetAFreshCopyEach) {
+TEST_F(ResWaitPool, PlainCopyRequestsGetAFreshCopyEach) {
   std::vector<std::shared_ptr<engine::ContentObject>> copies;
   auto keep = [&](std::shared_ptr<engine::ContentObject> copy) { copies.push_back(std::move(copy)); };
   res()->LuaAPI_AInstantiateObjectASync(kBox, Owner("a"), keep);
