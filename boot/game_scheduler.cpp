@@ -2,16 +2,16 @@
 // and the resets at quit.
 #include "boot/game_scheduler.h"
 
-#include "boot/device_seam.h"
 #include "boot/game_define.h"
 #include "boot/localization_manager.h"
 #include "boot/sdk_manager.h"
+#include "platform/device_util.h"
 #include "resources/res_manager.h"
 
 namespace Game {
 
 void GameScheduler::Init() {
-  DeviceSeam::Init();
+  Plat::DeviceUtil::Init();
   SDK::SDKManager::Instance()->InitAll();
   Initialize = true;
 }
@@ -23,7 +23,7 @@ void GameScheduler::Reset() {
 
 void GameScheduler::Update() {
   if (!Initialize) return;
-  DeviceSeam::UpdateSoftKeyboard();
+  Plat::DeviceUtil::UpdateSoftKeyboard();
   Common::Utils::ResManager::Instance()->OnUpdate();
 }
 

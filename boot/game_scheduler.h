@@ -14,7 +14,7 @@ class GameScheduler : public Common::Template::UGlobalSingleton<GameScheduler> {
   // False until Init has run.
   bool Initialize = false;
 
-  // On creation: the device layer (DeviceUtil::Init), then the SDKs (SDKManager::InitAll, which
+  // On creation: the device layer (Plat::DeviceUtil::Init), then the SDKs (SDKManager::InitAll, which
   // starts the crash-report service), then Initialize = true.
   void Init() override;
   // Empties the resource manager's wait pool (ResManager::Reset), then reapplies the device

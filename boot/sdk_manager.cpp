@@ -2,7 +2,7 @@
 #include "boot/sdk_manager.h"
 
 #include "boot/crashlog.h"
-#include "boot/device_seam.h"
+#include "platform/device_util.h"
 
 namespace Game::SDK {
 
@@ -15,21 +15,21 @@ void SDKManager::OnApplicationPause(bool) {}
 
 void SDKManager::PlayAd(int type) {
   switch (type) {
-    case 1: DeviceSeam::PlayRewardAd(); break;
-    case 2: DeviceSeam::PlayInterAd(); break;
-    case 3: DeviceSeam::PlayBannerAd(); break;
+    case 1: Plat::DeviceUtil::PlayRewardAd(); break;
+    case 2: Plat::DeviceUtil::PlayInterAd(); break;
+    case 3: Plat::DeviceUtil::PlayBannerAd(); break;
     default: break;
   }
 }
 
 void SDKManager::Track(const std::string& eventName, const std::string& properties) {
-  DeviceSeam::Track(eventName, properties);
+  Plat::DeviceUtil::Track(eventName, properties);
 }
 
 void SDKManager::ReportException(const std::string& id, const std::string& time, const std::string& content) {
   Crashlog::ReportException(id, time, content);
 }
 
-void SDKManager::JumpQQGroup(const std::string& key) { DeviceSeam::JumpQQGroup(key); }
+void SDKManager::JumpQQGroup(const std::string& key) { Plat::DeviceUtil::JumpQQGroup(key); }
 
 }  // namespace Game::SDK

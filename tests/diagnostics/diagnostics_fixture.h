@@ -1,5 +1,6 @@
-// Diagnostics tests' ground: a boot test whose build settings carry crash-report ids, the crash-report
-// service stopped before and after, no exception callback, and a reader of the report file.
+// Diagnostics tests' ground: a boot test whose build settings carry crash-report ids, a fresh Linux
+// device, the crash-report service stopped before and after, no exception callback, and a reader of
+// the report file.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "boot/build_settings.h"
 #include "boot/exception_manager.h"
 #include "engine/services/crash_report.h"
+#include "platform/device_util.h"
 #include "tests/boot/boot_fixture.h"
 
 namespace diagtest {
@@ -32,12 +34,14 @@ class DiagnosticsTest : public testsupport::BootTest {
     settings.crashlog_app_id_android = kAndroidId;
     settings.crashlog_app_id_ios = kIosId;
     Game::BuildSettings::Set(settings);
+    Game::Plat::DeviceUtil::UsePlatform("linux");  // a fresh device for this engine
     engine::CrashReportService::Shutdown();
     Common::Utils::ExceptionManager::SetExceptionCallback({});
   }
   ~DiagnosticsTest() override {
     engine::CrashReportService::Shutdown();
     Common::Utils::ExceptionManager::SetExceptionCallback({});
+    Game::Plat::DeviceUtil::UsePlatform("linux");
     Game::BuildSettings::Set({});
   }
 

@@ -99,9 +99,11 @@ TEST_F(GameSchedulerTest, NothingQueuedStartsBeforeTheSchedulerExists) {
 }
 
 TEST_F(GameSchedulerTest, TheFirstResetStartsTheServicesOnceAndLoadsTheDeviceLanguageTable) {
+  ASSERT_EQ(Game::Plat::DeviceUtil::m_Device, nullptr);
   GameScheduler* scheduler = GameScheduler::Instance();
   scheduler->Reset();
   EXPECT_TRUE(scheduler->Initialize);
+  EXPECT_NE(Game::Plat::DeviceUtil::m_Device, nullptr) << "the device layer was started";
   EXPECT_TRUE(engine::CrashReportService::IsInitialized());
   EXPECT_TRUE(engine::CrashReportService::UncaughtExceptionHandlerEnabled());
   EXPECT_EQ(LocalizationManager::curLanguage, "English");
