@@ -15,6 +15,7 @@ void RegisterHostApi(engine::lua::Registry& registry) {
   RegisterScriptApi(registry);
   RegisterResourcesApi(registry);
   RegisterNetApi(registry);
+  RegisterPlatformApi(registry);
 }
 
 }  // namespace Common::Utils

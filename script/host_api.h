@@ -17,5 +17,6 @@ void RegisterStorageApi(engine::lua::Registry& registry);  // FileHelper, TimeHe
 void RegisterScriptApi(engine::lua::Registry& registry);   // ScriptManager
 void RegisterResourcesApi(engine::lua::Registry& registry);  // ResManager, operation handles, content objects
 void RegisterNetApi(engine::lua::Registry& registry);        // HTTPManager, web requests
+void RegisterPlatformApi(engine::lua::Registry& registry);   // Game.Plat.DeviceInfo, DeviceUtil, DeviceBase
 
 }  // namespace Common::Utils
