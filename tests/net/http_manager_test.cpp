@@ -138,6 +138,8 @@ TEST_F(HttpManagerTest, TouchFileSendsHeadAndRawUploadSendsPut) {
   Await(put);
   auto requests = server_.RequestsTo("/f");
   ASSERT_EQ(requests.size(), 2u);
+  // The two requests travel on their own connections: take them by method, not arrival order.
+  if (requests[0].method != "HEAD") std::swap(requests[0], requests[1]);
   EXPECT_EQ(requests[0].method, "HEAD");
   EXPECT_EQ(head_code, 200);
   EXPECT_EQ(requests[1].method, "PUT");
