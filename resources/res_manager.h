@@ -216,13 +216,29 @@ class ResManager : public Common::Template::Singleton<ResManager> {
   engine::OperationHandle ClearDependencyCacheAsync(const std::vector<engine::ResourceLocationPtr>& keyList);
 
   // ---- Built-in and bundle path ----
+  // Records by path that are never released. The loaders behind them (built-in resources and the
+  // asset bundle manager) are not part of this build: a record without an asset logs
+  // "ResManager.<operation> <path>: the built-in and bundle load path is not available in this
+  // build" and its callers get nullptr (at once).
 
-  // Finds or makes the path's record and raises its RefCount. Empty path: an error line, `loaded`
-  // gets nullptr, none.
+  using ProgressCallback = std::function<void(float)>;
+
+  // Finds or makes the path's record and raises its RefCount. Empty path: the error line
+  // "[GetAssetInfo Error]null _path name!!!", `loaded` gets nullptr, none.
   AssetInfo* GetAssetInfo(const std::string& path, const AssetInfo::Loaded& loaded = {});
-  // The record's asset. The built-in and bundle loaders are not part of this build: logs an error
-  // and returns nullptr.
+  // The record's asset (nullptr, see above); `info` receives the record.
   std::shared_ptr<engine::ContentObject> Load(const std::string& path, AssetInfo** info = nullptr);
+  void LoadCoroutine(const std::string& path, const AssetInfo::Loaded& loaded, AssetInfo** info = nullptr);
+  void LoadAsync(const std::string& path, const AssetInfo::Loaded& loaded, const ProgressCallback& progress = {},
+                 AssetInfo** info = nullptr);
+  // Instantiate(Load(path)).
+  std::shared_ptr<engine::ContentObject> LoadInstantiate(const std::string& path);
+  void LoadCoroutineInstantiate(const std::string& path, const AssetInfo::Loaded& loaded);
+  void LoadAsyncInstantiate(const std::string& path, const AssetInfo::Loaded& loaded, const ProgressCallback& progress = {});
+  // A plain copy of obj, handed to `loaded` and returned. An absent obj logs "Error: null
+  // Instantiate _obj", a copy that cannot be made "Error: null Instantiate _retObj"; both nullptr.
+  std::shared_ptr<engine::ContentObject> Instantiate(const std::shared_ptr<engine::ContentObject>& obj,
+                                                     const AssetInfo::Loaded& loaded = {});
 
   // ---- Fields ----
 

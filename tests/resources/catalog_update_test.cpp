@@ -83,10 +83,10 @@ TEST_F(ResCatalogUpdate, CachedCatalogNamesThatLeaveTheCacheAreRefused) {
 TEST_F(ResCatalogUpdate, TheBundleMapIsBuiltOnceByStableName) {
   // The fixture built it from the package catalog: its local bundles by stable name.
   const auto& map = res()->AssetBundleMap();
-  EXPECT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.size(), 3u);
   ASSERT_TRUE(map.contains("text.bundle"));
   EXPECT_EQ(&res()->GetAssetBundleMap(ReadText(packed().server / "catalog_1.0.0.json")), &map) << "never rebuilt";
-  EXPECT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.size(), 3u);
 
   res()->m_assetBundleMap.reset();
   EXPECT_THROW(res()->GetAssetBundleMap(std::string("not a catalog")), std::runtime_error);

@@ -20,6 +20,7 @@
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"
 #include "engine/content/text_asset.h"
+#include "engine/media/png.h"
 #include "engine/web/web_settings.h"
 #include "net/downloader.h"
 #include "resources/res_manager.h"
@@ -49,6 +50,7 @@ inline const std::string kMain = "Assets/Scripts/Main.txt";             // remot
 inline const std::string kPanel = "Assets/Scripts/Panel.template.json"; // remote bundle "scripts"
 inline const std::string kEnglish = "Assets/Res/Text/English.txt";      // package bundle "text"
 inline const std::string kBox = "Assets/Prefabs/Box.template.json";     // package bundle "prefabs"
+inline const std::string kAtlas = "Icons";  // "Assets/Res/SpriteAltas/Icons.spriteatlas", package bundle "ui"
 inline constexpr int kManyKeys = 150;
 // "Assets/Res/Text/K000.txt" ... "K149.txt", package bundle "text".
 inline std::string ManyKey(int i) {
@@ -68,7 +70,8 @@ struct Packed {
     WriteFile(src / "content.json", R"({ "version": "1.0.0",
       "groups": [ { "bundle": "scripts", "remote": true, "include": ["Assets/Scripts/**"] },
                   { "bundle": "text", "include": ["Assets/Res/Text/**"] },
-                  { "bundle": "prefabs", "include": ["Assets/Prefabs/**"] } ] })");
+                  { "bundle": "prefabs", "include": ["Assets/Prefabs/**"] },
+                  { "bundle": "ui", "include": ["Assets/Res/SpriteAltas/**"] } ] })");
     WriteFile(src / "version.txt", "return { app_ver = \"1.0.0\" }\n");
     WriteFile(src / "build_settings.json", "{}\n");
     WriteFile(src / "Resources/Templates/Canvas.template.json", R"({"name": "Canvas"})");
@@ -76,6 +79,11 @@ struct Packed {
     WriteFile(src / kPanel, R"({"name": "Panel"})");
     WriteFile(src / kEnglish, "English text");
     WriteFile(src / kBox, R"({"name": "Box", "children": [{"name": "Lid"}]})");
+    engine::RgbaImage picture{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 200)};
+    const std::vector<std::uint8_t> png = *engine::EncodePng(picture);
+    WriteFile(src / "Assets/Res/SpriteAltas/Icons.png", std::string(png.begin(), png.end()));
+    WriteFile(src / "Assets/Res/SpriteAltas/Icons.spriteatlas",
+              R"({"texture": "Assets/Res/SpriteAltas/Icons.png", "sprites": {"left": [0, 0, 2, 2], "right": [2, 0, 2, 2]}})");
     for (int i = 0; i < kManyKeys; ++i) WriteFile(src / ManyKey(i), "text " + std::to_string(i));
     auto built = testsupport::RunCommand(std::string("'") + CONTENTC_BINARY + "' build '" + src.string() + "' --package '" +
                                          package.string() + "' --server '" + server.string() + "'");
