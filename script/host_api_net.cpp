@@ -128,7 +128,8 @@ struct Stack<Common::Utils::FormSections> {
                                 detail::TypeNameAt(L, section));
         }
         auto field = [&](const char* name) -> std::optional<std::string> {
-          lua_getfield(L, section, name);
+          lua_pushstring(L, name);
+          lua_rawget(L, section);  // raw: a metamethod could raise across this frame
           std::optional<std::string> value;
           try {
             value = Stack<std::optional<std::string>>::Get(L, -1);
@@ -157,6 +158,9 @@ struct Stack<Common::Utils::FormSections> {
     return sections;
   }
   static std::string Name(const Registry&) { return "{section}"; }
+  // Declared only, so the script surface documents the parameter as "{section}"; forms are never
+  // pushed to scripts (a use fails to link).
+  static void Push(lua_State* L, const Common::Utils::FormSections& sections);
 };
 
 }  // namespace engine::lua

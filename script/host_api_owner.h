@@ -47,6 +47,9 @@ struct Stack<Common::Utils::Owner> {
     detail::ThrowMismatch(L, idx, "owner (table, host object, string or nil)");
   }
   static std::string Name(const Registry&) { return "owner"; }
+  // Declared only, so the script surface documents the parameter as "owner"; owners are never
+  // pushed to scripts (a use fails to link).
+  static void Push(lua_State* L, const Common::Utils::Owner& owner);
 };
 
 }  // namespace engine::lua

@@ -12,6 +12,9 @@
 // reference; a reference that was pushed as a plain T* reads as a non-owning pointer (the T* rule
 // applies to it). nil gives nullptr. engine::Object subclasses have their own liveness rule and
 // cross as T* only.
+//
+// One limit: a script finalizer (__gc) that reaches a shared object only through the object being
+// finalized may find it released already, since the holder can be finalized in the same cycle.
 #pragma once
 
 #include <memory>
