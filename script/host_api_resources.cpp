@@ -236,7 +236,21 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
               })
       .Method("ClearDependencyCacheAsync", &ClearCache)
       // Built-in and bundle path
-      .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); });
+      .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); })
+      .Method("LoadCoroutine",
+              [](ResManager& r, const std::string& path, LuaFunction loaded) {
+                r.LoadCoroutine(path, ObjectCallbackOf("Common.Utils.ResManager.LoadCoroutine", loaded));
+              })
+      .Method("LoadAsync",
+              [](ResManager& r, const std::string& path, LuaFunction loaded, LuaFunction progress) {
+                ResManager::ProgressCallback onProgress;
+                if (progress) {
+                  onProgress = [progress](float value) { CallScript("Common.Utils.ResManager.LoadAsync", progress, value); };
+                }
+                r.LoadAsync(path, ObjectCallbackOf("Common.Utils.ResManager.LoadAsync", loaded), onProgress);
+              })
+      .Method("LoadInstantiate",
+              [](ResManager& r, const std::string& path) { return ContentValue(r.LoadInstantiate(path)); });
 }
 
 }  // namespace Common::Utils
