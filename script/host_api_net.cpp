@@ -204,6 +204,7 @@ void GetAssetBundle(HTTPManager& http, std::string url, LuaFunction succeed, Lua
       auto bundle = engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0,
                                                         slash == std::string::npos ? url : url.substr(slash + 1), &error);
       if (!bundle) {
+        // The transfer succeeded; the success callback is not handed its status, so 200 stands for it.
         if (fail) fail(200, "not a content bundle: " + error);
         return;
       }
