@@ -54,8 +54,9 @@ TEST(GZipHelper, RefusesDataThatIsNotCompleteGzip) {
   for (size_t cut : {size_t{1}, size_t{5}, size_t{10}, good.size() / 2, good.size() - 8, good.size() - 1}) {
     bad.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));  // truncated
   }
+  ASSERT_GT(good.size(), 18u);  // a gzip member: 10-byte header, data, 8-byte trailer
   std::vector<uint8_t> corrupt = good;
-  corrupt[corrupt.size() - 6] ^= 0xFF;  // checksum
+  corrupt.at(corrupt.size() - 6) ^= 0xFF;  // checksum
   bad.push_back(corrupt);
   for (const auto& data : bad) {
     EXPECT_THROW(GZipHelper::DecompressString(data), GZipError) << data.size();
