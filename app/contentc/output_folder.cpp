@@ -6,21 +6,11 @@
 #include <vector>
 
 #include "app/contentc/build_error.h"
+#include "app/contentc/path_rules.h"
 #include "app/contentc/source_tree.h"
 #include "storage/file_io.h"
 
 namespace contentc {
-
-namespace {
-bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
-}
-}  // namespace
 
 OutputFolder::OutputFolder(std::filesystem::path root) : root_(std::move(root)) {
   std::error_code ec;

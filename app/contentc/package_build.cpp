@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/contentc/build_error.h"
+#include "app/contentc/path_rules.h"
 #include "app/contentc/bundle_packer.h"
 #include "app/contentc/contentc.h"
 #include "app/contentc/key_glob.h"
@@ -18,21 +19,6 @@
 namespace contentc {
 
 namespace {
-
-std::filesystem::path Normal(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path.lexically_normal() : canonical;
-}
-
-bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
-}
 
 // The source's extras, which are copied, not packed.
 struct Extras {

@@ -5,26 +5,12 @@
 #include <system_error>
 
 #include "app/contentc/build_error.h"
+#include "app/contentc/path_rules.h"
 #include "storage/file_io.h"
 
 namespace contentc {
 
 namespace {
-std::filesystem::path Normal(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path.lexically_normal() : canonical;
-}
-
-bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
-}
-
 // Length of the UTF-8 sequence starting at text[i], or 0 when it is not valid there.
 std::size_t Utf8Length(const std::string& text, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(text[i]);

@@ -10,20 +10,12 @@
 
 namespace engine {
 
-namespace {
-std::string Hex8(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-}  // namespace
-
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
                                                          std::string* error, ZipArchive::OpenCheck check) {
   if (crc != 0) {
     std::uint32_t actual = Crc32(bytes);
     if (actual != crc) {
-      if (error) *error = "CRC mismatch for bundle " + name + ": expected " + Hex8(crc) + ", got " + Hex8(actual);
+      if (error) *error = "CRC mismatch for bundle " + name + ": expected " + Crc32Hex(crc) + ", got " + Crc32Hex(actual);
       return nullptr;
     }
   }

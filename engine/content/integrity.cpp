@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -24,6 +25,12 @@ uLong Update(uLong crc, const std::uint8_t* data, std::size_t size) {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   return static_cast<std::uint32_t>(Update(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()));
+}
+
+std::string Crc32Hex(std::uint32_t crc) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", crc);
+  return text;
 }
 
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {

@@ -7,11 +7,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string>
 
 namespace engine {
 
 // CRC-32 (the zlib / PNG / zip polynomial) of bytes.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+// Eight lower-case hexadecimal digits of a CRC-32, for messages.
+std::string Crc32Hex(std::uint32_t crc);
 // CRC-32 of a whole file, read in pieces; none when it cannot be read.
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path);
 

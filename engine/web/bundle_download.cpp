@@ -9,14 +9,6 @@
 
 namespace engine {
 
-namespace {
-std::string Hex8(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-}  // namespace
-
 BundleDownload::BundleDownload(std::uint32_t expectedCrc, std::string name)
     : name_(std::move(name)), expected_crc_(expectedCrc) {}
 
@@ -27,7 +19,7 @@ std::optional<std::string> BundleDownload::Mismatch(const std::vector<std::uint8
   if (expected_crc_ == kNoCrc) return std::nullopt;
   const std::uint32_t actual = Crc32(bytes);
   if (actual == expected_crc_) return std::nullopt;
-  return "CRC mismatch for bundle " + name_ + ": expected " + Hex8(expected_crc_) + ", got " + Hex8(actual);
+  return "CRC mismatch for bundle " + name_ + ": expected " + Crc32Hex(expected_crc_) + ", got " + Crc32Hex(actual);
 }
 
 bool BundleDownload::ServeLocally() {
