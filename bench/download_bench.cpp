@@ -6,10 +6,12 @@
 // waiting) plus RUSAGE_CHILDREN (the curl process). Every iteration starts from an empty cache.
 //
 // Cases:
-//   200x256KiB  the download manager on a tight frame loop (Step with no pause between frames: the
-//               fastest a frame-polled client can go, and a busy core), then curl.
-//   60fps       the download manager stepped at 60 frames per second with the rest of each frame
+//   200x256KiB  the download manager on a tight frame loop (Step with no pause between frames, each
+//               frame as long as it really took: the fastest a frame-polled client can go), curl, and
+//               the download manager again with the engine log switched off.
+//   paced       the download manager stepped at 60 frames per second with the rest of each frame
 //               slept, as a real client does; no anchor (it shows what frame pacing costs).
+// At the end the ratios of the download manager over curl, from every batch of both, go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -130,8 +133,9 @@ struct Totals {
   }
 };
 
-// Every download-manager run on the tight loop so far, which the curl runs that follow compare against.
-Totals downloader_runs;
+// Every batch of the download manager on the tight loop, and of curl, for the summary at the end.
+Totals downloader_batches;
+Totals curl_batches;
 
 enum class Pacing { TightLoop, SixtyFps };
 
@@ -195,7 +199,7 @@ void DownloadManager(benchmark::State& state, Pacing pacing, bool log_enabled) {
   if (totals.batches == 0) return;
   totals.Report(state);
   state.counters["frames/batch"] = frames / totals.batches;
-  if (pacing == Pacing::TightLoop && log_enabled) downloader_runs.Merge(totals);
+  if (pacing == Pacing::TightLoop && log_enabled) downloader_batches.Merge(totals);
 }
 
 // Runs curl with `args`, its standard output discarded; its exit code, or -1 when it could not be
@@ -256,28 +260,47 @@ void Curl(benchmark::State& state) {
   if (totals.batches == 0) return;
   totals.Report(state);
   state.counters["process_start_ms"] = start_seconds * 1e3;
-  if (downloader_runs.batches > 0) {
-    // The subject over this anchor: above 1 is faster, below 1 costs less CPU.
-    state.counters["downloader/curl_MB/s"] = downloader_runs.MegabytesPerSecond() / totals.MegabytesPerSecond();
-    state.counters["downloader/curl_CPU/MB"] =
-        downloader_runs.CpuMillisecondsPerMegabyte() / totals.CpuMillisecondsPerMegabyte();
-  }
+  curl_batches.Merge(totals);
+}
+
+// The download manager over curl, from every batch of both in this run.
+void PrintRatios() {
+  if (downloader_batches.batches == 0 || curl_batches.batches == 0) return;
+  std::fprintf(stderr,
+               "download manager / curl over %.0f and %.0f batches: throughput %.2f (%.1f / %.1f MB/s), "
+               "CPU per MB %.2f (%.2f / %.2f ms)\n",
+               downloader_batches.batches, curl_batches.batches,
+               downloader_batches.MegabytesPerSecond() / curl_batches.MegabytesPerSecond(),
+               downloader_batches.MegabytesPerSecond(), curl_batches.MegabytesPerSecond(),
+               downloader_batches.CpuMillisecondsPerMegabyte() / curl_batches.CpuMillisecondsPerMegabyte(),
+               downloader_batches.CpuMillisecondsPerMegabyte(), curl_batches.CpuMillisecondsPerMegabyte());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the cases run in random order unless asked otherwise, so that both sides see the
+  // same machine: a loaded machine swings the figures more than the difference under test.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+      })) {
+    args.insert(args.begin() + 1, interleave.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   // Named <implementation>/<case>; the first implementation of each case is the subject, the others
   // its anchors (scripts/bench prints the ratios).
   auto configure = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
   configure(benchmark::RegisterBenchmark("downloader/200x256KiB", DownloadManager, Pacing::TightLoop, true));
   configure(benchmark::RegisterBenchmark("curl/200x256KiB", Curl));
   configure(benchmark::RegisterBenchmark("downloader_nolog/200x256KiB", DownloadManager, Pacing::TightLoop, false));
-  configure(benchmark::RegisterBenchmark("downloader/60fps", DownloadManager, Pacing::SixtyFps, true));
+  configure(benchmark::RegisterBenchmark("downloader_60fps/paced", DownloadManager, Pacing::SixtyFps, true));
   std::fprintf(stderr, "%d files of %zu KiB from the loopback server; %u cores\n", kFileCount, kFileSize / 1024,
                std::thread::hardware_concurrency());
   benchmark::RunSpecifiedBenchmarks();
+  PrintRatios();
   benchmark::Shutdown();
   return 0;
 }
