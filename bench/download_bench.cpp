@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -279,17 +279,13 @@ void PrintRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the cases run in random order unless asked otherwise, so that both sides see the
-  // same machine: a loaded machine swings the figures more than the difference under test.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  if (std::none_of(args.begin(), args.end(), [](const char* a) {
-        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-      })) {
-    args.insert(args.begin() + 1, interleave.data());
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  // The loopback server copies every 256 KiB answer several times. With glibc's sliding thresholds
+  // those copies land in fresh mappings or a just-trimmed heap as the allocator's history goes, and
+  // the server's CPU per MB swings by half between runs and with the order of the cases. Fixed
+  // thresholds keep its cost steady and the same for both sides.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  benchmark::Initialize(&argc, argv);
   // Named <implementation>/<case>; the first implementation of each case is the subject, the others
   // its anchors (scripts/bench prints the ratios).
   auto configure = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
