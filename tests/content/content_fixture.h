@@ -131,16 +131,6 @@ class ContentTest : public testsupport::EngineTest {
     return {};
   }
 
-  // Steps frames, letting real time pass, until `done` holds; false after `limit`.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(1ms);
-      Step();
-    }
-    return true;
-  }
 
   testsupport::TempDir dir_;
   ContentSource source_;

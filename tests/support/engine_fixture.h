@@ -1,9 +1,11 @@
 // A fresh engine per test, with a log capture and a component that runs a body on Start.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,17 @@ class EngineTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_->Step(dt);
   }
   std::uint64_t Frame() const { return engine_->time().frameCount; }
+  // Steps frames, letting real time pass between them (for work on other threads or sockets),
+  // until `done` holds; false after `limit`.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Step();
+    }
+    return true;
+  }
 
   std::unique_ptr<engine::Engine> engine_;
   engine::ScopedLogCapture log_;

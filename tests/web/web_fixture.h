@@ -21,16 +21,6 @@ class WebTest : public testsupport::EngineTest {
   WebTest() { engine::WebSettings::SetCaFile(""); }
   ~WebTest() override { engine::WebSettings::SetCaFile(""); }
 
-  // Steps frames (letting real time pass between them) until `done` holds; false after `limit`.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(1ms);
-      Step();
-    }
-    return true;
-  }
 
   // Sends and steps until the request is done.
   void Run(engine::WebRequest& request) {
