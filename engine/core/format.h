@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,8 @@ std::string ToText(const T& value) {
     return value ? "True" : "False";
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     return std::string(std::string_view(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    return std::to_string(value);  // same text as a stream, without making one
   } else {
     std::ostringstream out;
     out << value;

@@ -85,14 +85,17 @@ class Log {
 
 template <typename... Args>
 void LogInfo(std::string_view format, const Args&... args) {
+  if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Log, Format(format, args...));
 }
 template <typename... Args>
 void LogWarning(std::string_view format, const Args&... args) {
+  if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Warning, Format(format, args...));
 }
 template <typename... Args>
 void LogError(std::string_view format, const Args&... args) {
+  if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Error, Format(format, args...));
 }
 

@@ -108,6 +108,8 @@ TEST_F(HttpManagerTest, PostAndUploadSendMultipartSections) {
   Await(uploaded);
   auto requests = server_.RequestsTo("/form");
   ASSERT_EQ(requests.size(), 2u);
+  // Two connections: take the upload by its section, not by arrival order.
+  if (requests[0].Multipart().at(0).name == "picture") std::swap(requests[0], requests[1]);
   auto post = requests[0].Multipart();
   ASSERT_EQ(post.size(), 2u);
   EXPECT_EQ(post[0].name, "name");
