@@ -22,6 +22,15 @@ std::string ZlibMessage(const z_stream& stream, int code, const char* fallback) 
   return fallback;
 }
 
+// Hands zlib the next piece of input once it has used up the last one.
+void FeedInput(z_stream& stream, const Bytef*& next, size_t& remaining) {
+  if (stream.avail_in != 0 || remaining == 0) return;
+  stream.next_in = const_cast<Bytef*>(next);
+  stream.avail_in = NextInput(remaining);
+  next += stream.avail_in;
+  remaining -= stream.avail_in;
+}
+
 }  // namespace
 
 void GZipHelper::CopyTo(std::istream& src, std::ostream& dest) {
@@ -43,12 +52,7 @@ std::vector<uint8_t> GZipHelper::CompressString(std::string_view text) {
   const auto* next = reinterpret_cast<const Bytef*>(text.data());
   size_t remaining = text.size();
   do {
-    if (stream.avail_in == 0 && remaining > 0) {
-      stream.next_in = const_cast<Bytef*>(next);
-      stream.avail_in = NextInput(remaining);
-      next += stream.avail_in;
-      remaining -= stream.avail_in;
-    }
+    FeedInput(stream, next, remaining);
     const size_t used = out.size();
     out.resize(used + kChunk);
     stream.next_out = out.data() + used;
@@ -71,12 +75,7 @@ std::string GZipHelper::DecompressString(const std::vector<uint8_t>& data) {
   const Bytef* next = data.data();
   size_t remaining = data.size();
   for (;;) {
-    if (stream.avail_in == 0 && remaining > 0) {
-      stream.next_in = const_cast<Bytef*>(next);
-      stream.avail_in = NextInput(remaining);
-      next += stream.avail_in;
-      remaining -= stream.avail_in;
-    }
+    FeedInput(stream, next, remaining);
     const size_t used = out.size();
     out.resize(used + kChunk);
     stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);

@@ -43,32 +43,11 @@ class LuaTableRef {
 
   template <typename T>
   T Get(std::string_view key) const {
-    detail::CallScope call(ref_.core(), 3);
-    lua_pushcfunction(call.L(), &detail::IndexHelper);
-    call.Pushed();
-    detail::PushArg(call, ref_);
-    detail::PushArg(call, key);
-    call.Call(2, 1);
-    try {
-      return Stack<StackType<T>>::Get(call.L(), call.result(0));
-    } catch (const ConversionError& e) {
-      detail::ThrowBadField(key, e);
-    }
+    return GetField<T>(key, key);
   }
   template <typename T>
   T Get(lua_Integer index) const {
-    const std::string key = std::to_string(index);
-    detail::CallScope call(ref_.core(), 3);
-    lua_pushcfunction(call.L(), &detail::IndexHelper);
-    call.Pushed();
-    detail::PushArg(call, ref_);
-    detail::PushArg(call, index);
-    call.Call(2, 1);
-    try {
-      return Stack<StackType<T>>::Get(call.L(), call.result(0));
-    } catch (const ConversionError& e) {
-      detail::ThrowBadField(key, e);
-    }
+    return GetField<T>(index, std::to_string(index));
   }
   template <typename T>
   void Set(std::string_view key, const T& value) const {
@@ -114,6 +93,22 @@ class LuaTableRef {
   }
 
  private:
+  // t[key] through __index, converted to T; a failed conversion names the field.
+  template <typename T, typename Key>
+  T GetField(const Key& key, std::string_view name) const {
+    detail::CallScope call(ref_.core(), 3);
+    lua_pushcfunction(call.L(), &detail::IndexHelper);
+    call.Pushed();
+    detail::PushArg(call, ref_);
+    detail::PushArg(call, key);
+    call.Call(2, 1);
+    try {
+      return Stack<StackType<T>>::Get(call.L(), call.result(0));
+    } catch (const ConversionError& e) {
+      detail::ThrowBadField(name, e);
+    }
+  }
+
   LuaRef ref_;
   const void* identity_ = nullptr;
 };
