@@ -7,6 +7,7 @@
 #include "boot/build_settings.h"
 #include "boot/game_define.h"
 #include "boot/register_components.h"
+#include "engine/content/content_system.h"
 #include "engine/content/package_files.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
@@ -56,6 +57,10 @@ void PrepareClient(engine::Engine& engine, const RunOptions& options, const Load
   engine.packageFiles().SetAlias("aa/version.txt", package.version_record);
   engine.packageFiles().SetAlias("build_settings.json", package.settings_file);
   engine.resources().SetRoot(package.resources_root);
+  engine::ContentSystem& content = engine::ContentSystem::Instance();
+  if (package.source_tree && content.MountSourceTree(package.root, package.tree_layout_parts)) {
+    engine::LogInfo("development mode: content keys read from the source tree {0}", content.SourceTree()->root().string());
+  }
 }
 
 }  // namespace gameclient

@@ -22,7 +22,9 @@ class LogRouting {
 };
 
 // Registers the framework's components, installs the package's build settings (and its cipher
-// settings), forgets what an earlier run computed, and points the engine at the package.
+// settings), forgets what an earlier run computed, and points the engine at the package. A source
+// tree is mounted in the content system too (development mode: keys read the tree's files), with the
+// line "development mode: content keys read from the source tree <path>".
 void PrepareClient(engine::Engine& engine, const RunOptions& options, const LoadedPackage& package);
 
 }  // namespace gameclient

@@ -18,9 +18,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return out.str();
 }
 
-// A layout member naming a file or folder inside the tree; refuses paths that leave it.
-bool TreePath(const rapidjson::Document& layout, const char* member, const char* fallback,
-              const std::filesystem::path& tree, std::filesystem::path* out, std::string* error) {
+// A layout member naming a file or folder inside the tree; refuses paths that leave it. The
+// relative path is added to *parts.
+bool TreePath(const rapidjson::Document& layout, const char* member, const char* fallback, const std::filesystem::path& tree,
+              std::filesystem::path* out, std::vector<std::filesystem::path>* parts, std::string* error) {
   std::string value = fallback;
   auto it = layout.FindMember(member);
   if (it != layout.MemberEnd()) {
@@ -38,6 +39,7 @@ bool TreePath(const rapidjson::Document& layout, const char* member, const char*
     return false;
   }
   *out = tree / rel;
+  parts->push_back(rel);
   return true;
 }
 
@@ -60,9 +62,11 @@ std::optional<LoadedPackage> LoadPackage(const std::filesystem::path& path, std:
       *error = "content.json in " + path.string() + " is not a JSON object";
       return std::nullopt;
     }
-    if (!TreePath(layout, "version_record", "version.txt", path, &package.version_record, error) ||
-        !TreePath(layout, "builtin", "Resources", path, &package.resources_root, error) ||
-        !TreePath(layout, "build_settings", "build_settings.json", path, &package.settings_file, error)) {
+    std::vector<std::filesystem::path>& parts = package.tree_layout_parts;
+    parts.push_back("content.json");
+    if (!TreePath(layout, "version_record", "version.txt", path, &package.version_record, &parts, error) ||
+        !TreePath(layout, "builtin", "Resources", path, &package.resources_root, &parts, error) ||
+        !TreePath(layout, "build_settings", "build_settings.json", path, &package.settings_file, &parts, error)) {
       return std::nullopt;
     }
   } else {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot/build_settings.h"
 
@@ -16,6 +17,9 @@ struct LoadedPackage {
   std::filesystem::path version_record;  // the file served as "aa/version.txt"
   std::filesystem::path settings_file;   // the file served as "build_settings.json"
   bool source_tree = false;
+  // A source tree's parts that are not content keys, relative to its root: the layout file, the
+  // version record, the built-in folder and the build settings (empty for a built package).
+  std::vector<std::filesystem::path> tree_layout_parts;
   Game::BuildSettings settings;
 };
 

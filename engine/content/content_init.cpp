@@ -22,6 +22,12 @@ TypedOperationHandle<ResourceLocator> ContentSystem::InitializeAsync() {
     return OperationHandle(ContentOperation::Acquire(running)).Convert<ResourceLocator>();
   }
   if (initialized_) return OperationHandle(Finished("Initialize content system", initialized_locator_, true)).Convert<ResourceLocator>();
+  if (source_tree_) {
+    // The tree's files are the content: there are no settings or catalogs to read.
+    initialized_ = true;
+    initialized_locator_ = source_tree_;
+    return OperationHandle(Finished("Initialize content system", initialized_locator_, true)).Convert<ResourceLocator>();
+  }
   auto op = std::make_shared<ContentOperation>("Initialize content system");
   OperationHandle handle(ContentOperation::Acquire(op));
   initialization_ = op;

@@ -10,6 +10,7 @@
 #include "engine/content/providers/bundled_asset_provider.h"
 #include "engine/content/providers/content_catalog_provider.h"
 #include "engine/content/providers/json_asset_provider.h"
+#include "engine/content/providers/source_tree_provider.h"
 #include "engine/content/providers/text_data_provider.h"
 #include "engine/content/runtime_path.h"
 #include "engine/core/engine.h"
@@ -72,6 +73,7 @@ ContentSystem::ContentSystem() {
   AddProvider(std::make_shared<TextDataProvider>());
   AddProvider(std::make_shared<JsonAssetProvider>());
   AddProvider(std::make_shared<ContentCatalogProvider>());
+  AddProvider(std::make_shared<SourceTreeProvider>());
 }
 
 ContentSystem::~ContentSystem() = default;
@@ -146,7 +148,13 @@ bool ContentSystem::RemoveResourceLocator(const std::shared_ptr<ResourceLocator>
   auto it = std::find(locators_.begin(), locators_.end(), locator);
   if (it == locators_.end()) return false;
   locators_.erase(it);
+  if (locator == source_tree_) source_tree_.reset();
   return true;
+}
+
+void ContentSystem::ClearResourceLocators() {
+  locators_.clear();
+  if (source_tree_) locators_.push_back(source_tree_);
 }
 
 std::vector<ResourceLocationPtr> ContentSystem::Locate(const std::string& key, ResourceType type) const {

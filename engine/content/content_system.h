@@ -12,7 +12,7 @@
 //   runtime settings  engine/content/runtime_settings.h  ("settings.json" in RuntimePath())
 //   catalogs          engine/content/content_catalog.h   (JSON → ResourceLocationMap)
 //   locations         engine/content/resource_location.h, bundle_request_options.h
-//   locators          engine/content/resource_locator.h
+//   locators          engine/content/resource_locator.h, source_tree_locator.h
 //   providers         engine/content/resource_provider.h, engine/content/providers/*.h
 //   handles           engine/content/operation_handle.h
 //
@@ -34,6 +34,10 @@
 // location's provider. Loads of one location for one type share one operation while it lives (for
 // providers that share, see ResourceProvider::SharesOperations); a failed operation is not shared
 // with later loads. Every load gives a new acquisition to release.
+//
+// Development (MountSourceTree): a content source folder served as it stands — every file a key,
+// read by the source-tree provider inside the load call, without settings, catalogs or bundles
+// (engine/content/source_tree_locator.h). Its locator comes before every catalog's.
 //
 // Timing: when every provider of a chain completes inside its Provide call (package and cached
 // bundles, assets in bundles, package files), the handle is done when the load call returns.
@@ -60,6 +64,7 @@
 #include "engine/content/resource_provider.h"
 #include "engine/content/runtime_settings.h"
 #include "engine/content/scene_instance.h"
+#include "engine/content/source_tree_locator.h"
 
 namespace engine {
 
@@ -135,22 +140,37 @@ class ContentSystem {
   // ---- Locators ----
 
   void AddResourceLocator(std::shared_ptr<ResourceLocator> locator);
-  // False when it was not loaded.
+  // False when it was not loaded. Removing the mounted source tree's locator unmounts the tree.
   bool RemoveResourceLocator(const std::shared_ptr<ResourceLocator>& locator);
-  // Removes every loaded locator (catalog): keys resolve through nothing until another loads.
-  void ClearResourceLocators() { locators_.clear(); }
+  // Removes every loaded locator (catalog): keys resolve through nothing until another loads. A
+  // mounted source tree stays: it is the content, not a catalog.
+  void ClearResourceLocators();
   // The loaded locators, in load order.
   const std::vector<std::shared_ptr<ResourceLocator>>& ResourceLocators() const { return locators_; }
   // The locations of the first locator that knows the key for that type; empty when none does.
   std::vector<ResourceLocationPtr> Locate(const std::string& key, ResourceType type = ResourceType::Any) const;
 
+  // ---- Development: a content source tree ----
+
+  // Serves the content source tree at `root`: its locator (SourceTreeLocator over root, with
+  // `excluded` — paths relative to the root that are not content, such as the layout file, version
+  // record, build settings and built-in folder) goes before every other locator, replacing a tree
+  // mounted before. False, with an error line, when root is not a folder (nothing changes then).
+  bool MountSourceTree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded = {});
+  // Whether a source tree is mounted: its files are the content, so there is nothing to update or
+  // download (the update launcher skips its content update then).
+  bool ServesSourceTree() const { return source_tree_ != nullptr; }
+  // The mounted tree's locator (nullptr when none is mounted).
+  const std::shared_ptr<SourceTreeLocator>& SourceTree() const { return source_tree_; }
+
   // ---- Initialisation and catalogs ----
 
   // Reads RuntimePath()/settings.json (runtime settings) and loads every catalog it lists with the
   // catalog provider, adding each as a locator. Result: the first catalog's locator. Fails when the
-  // settings or a catalog cannot be read. A second call while the first is held gives another
-  // acquisition of the same operation; a call after a successful one is done at once with the same
-  // result and loads nothing again.
+  // settings or a catalog cannot be read. With a source tree mounted it reads nothing (the tree is
+  // the content): done at once and successful, result the tree's locator, runtimeSettings() stays
+  // nullptr. A second call while the first is held gives another acquisition of the same operation;
+  // a call after a successful one is done at once with the same result and loads nothing again.
   TypedOperationHandle<ResourceLocator> InitializeAsync();
   // The runtime settings read by initialisation (nullptr before it succeeded).
   const std::shared_ptr<RuntimeSettings>& runtimeSettings() const { return settings_; }
@@ -245,6 +265,7 @@ class ContentSystem {
   std::vector<std::filesystem::path> extra_roots_;
   std::vector<std::shared_ptr<ResourceProvider>> providers_;
   std::vector<std::shared_ptr<ResourceLocator>> locators_;
+  std::shared_ptr<SourceTreeLocator> source_tree_;
   std::unordered_map<SharedKey, std::vector<SharedEntry>, SharedKeyHash> shared_;
   std::shared_ptr<RuntimeSettings> settings_;
   std::weak_ptr<ContentOperation> initialization_;

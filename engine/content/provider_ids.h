@@ -15,6 +15,9 @@ inline constexpr const char* kJsonAssetProviderId = "engine.JsonAssetProvider";
 // A catalog file or HTTPS resource, loaded as a resource locator.
 inline constexpr const char* kContentCatalogProviderId = "engine.ContentCatalogProvider";
 
+// A file of the mounted content source tree (ContentSystem::MountSourceTree), by its key.
+inline constexpr const char* kSourceTreeProviderId = "engine.SourceTreeProvider";
+
 // Runtime properties every internal id can use without anyone setting them.
 inline constexpr const char* kRuntimePathProperty = "engine.ContentRuntimePath";      // ContentRuntimePath()
 inline constexpr const char* kPersistentDataProperty = "engine.PersistentDataPath";  // the persistent data directory

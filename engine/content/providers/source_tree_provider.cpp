@@ -1,0 +1,38 @@
+// Loads of source-tree files.
+#include "engine/content/providers/source_tree_provider.h"
+
+#include "engine/content/asset_decoder.h"
+#include "engine/content/content_paths.h"
+#include "engine/content/content_system.h"
+#include "engine/content/source_tree_locator.h"
+
+namespace engine {
+
+namespace {
+// The bytes of a tree key; none with the reason in *error.
+std::optional<std::vector<std::uint8_t>> ReadKey(const SourceTreeLocator& tree, const std::string& key, std::string* error) {
+  std::optional<std::filesystem::path> file = tree.FileOf(key, error);
+  if (!file) return std::nullopt;
+  return ReadContentFile(*file, error);
+}
+}  // namespace
+
+void SourceTreeProvider::Provide(const ProvideHandle& handle) {
+  const std::string key = handle.InternalId();
+  std::shared_ptr<SourceTreeLocator> tree = handle.System().SourceTree();
+  if (!tree) {
+    handle.Complete(nullptr, false, "No source tree is mounted to read " + key + " from");
+    return;
+  }
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadKey(*tree, key, &error);
+  if (!bytes) {
+    handle.Complete(nullptr, false, "Cannot load " + key + " from the source tree: " + error);
+    return;
+  }
+  SiblingReader siblings = [tree](const std::string& name, std::string* why) { return ReadKey(*tree, name, why); };
+  std::shared_ptr<ContentObject> asset = DecodeAsset(key, handle.Type(), *bytes, siblings, &error);
+  handle.Complete(asset, asset != nullptr, asset ? std::string() : key + " in the source tree: " + error);
+}
+
+}  // namespace engine
