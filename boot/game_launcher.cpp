@@ -1,26 +1,194 @@
-// The launcher's hand-over point.
+// The launcher's entry points, its views, the server list, the content-system start and EnterGame.
 #include "boot/game_launcher.h"
 
-#include "boot/update_view.h"
+#include <filesystem>
 
+#include "boot/build_settings.h"
+#include "boot/coroutine_controller.h"
+#include "boot/game_define.h"
+#include "boot/game_scheduler.h"
+#include "boot/localization_manager.h"
+#include "boot/update_view.h"
+#include "engine/content/content_paths.h"
+#include "engine/content/content_system.h"
+#include "engine/content/package_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/web/web_request.h"
+#include "net/http_manager.h"
+#include "platform/device_info.h"
+#include "resources/keyed_assets_ex.h"
+#include "resources/res_manager.h"
+#include "script/script_manager.h"
+#include "storage/file_helper.h"
+#include "storage/type_registry.h"
 
 namespace Game {
 
+using Common::Utils::FileHelper;
+using Common::Utils::HTTPManager;
+using Common::Utils::ResManager;
+
+void ServerListData::Register() {
+  Common::Utils::TypeRegistry::Register<ServerListData>("Game.ServerListData")
+      .Field("update_server", &ServerListData::update_server)
+      .Field("version", &ServerListData::version)
+      .Field("update_servers", &ServerListData::update_servers);
+}
+
 void GameLauncher::Init() {
+  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
   updater_ = BaseView::CreateView<UpdateView>();
   if (!updater_->UIObj()) updater_.reset();
 }
 
+bool GameLauncher::UpdateEnabled() {
+  return VersionInfo::EnableUpdate();
+}
+
+void GameLauncher::StartStep(engine::Task task) { Common::Utils::CoroutineController::Instance()->StartTask(std::move(task)); }
+
+void GameLauncher::Reset() {
+  if (!updater_) return;
+  updater_->Show();
+  updater_->Reset();
+}
+
+void GameLauncher::Show() {
+  if (updater_) updater_->Show();
+}
+
+void GameLauncher::Hide() {
+  if (updater_) updater_->Hide();
+}
+
+void GameLauncher::SetProgress(float value) {
+  if (updater_) updater_->SetProgress(value);
+}
+
+void GameLauncher::SetStatusText(const std::string& text) {
+  if (updater_) updater_->SetStatusText(text);
+}
+
+void GameLauncher::SetProgressText(const std::string& text) {
+  if (updater_) updater_->SetProgressText(text);
+}
+
 void GameLauncher::CheckUpdate() {
-  engine::LogInfo("GameLauncher.CheckUpdate reached: the update flow is not built yet, so the client stops here");
-  engine::Engine::Current().RequestQuit(0);
+  Reset();
+  if (GameDefine::ASSETS_CDN_URL.empty()) {
+    StartStep(CheckCDN());
+  } else if (!UpdateEnabled()) {
+    EnterGame(false);
+  } else {
+    StartStep(LoadRuntimeData());
+  }
+}
+
+engine::Task GameLauncher::CheckCDN() {
+  const std::string country = Plat::DeviceInfo::GetCountry();
+  Common::Utils::StringMap args;
+  args.Set("locale", VersionInfo::Locale());
+  args.Set("device", VersionInfo::Device());
+  args.Set("platform", VersionInfo::Platform());
+  args.Set("country_id", country);
+  Common::Utils::StringMap form;
+  form.Set("data", HTTPManager::Instance()->EncodeParams(args));
+  engine::LogInfo("Request CDN with args: \nclientv->" + VersionInfo::AppVer() + " \nplatform->" + VersionInfo::Platform() +
+                  " \nlocale->" + VersionInfo::Locale() + " \ncountry_id->" + country + " \nDevice->" + VersionInfo::Device() + "\n");
+  co_await GetDownloadServerUrl(0, std::move(form));
+  co_await CheckKeyed();
+}
+
+engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils::StringMap form) {
+  const std::vector<std::string>& endpoints = GameDefine::CDN();
+  if (index >= endpoints.size()) co_return;
+  // The answer chooses the server the scripts come from, so only a verified server may give it.
+  if (!engine::IsSecureUrl(endpoints[index])) {
+    engine::LogError("Refused server list {0}: server lists are asked over HTTPS only", endpoints[index]);
+    co_await GetDownloadServerUrl(index + 1, std::move(form));
+    co_return;
+  }
+  HTTPManager::HEADERS().Set("clientv", VersionInfo::AppVer());
+  std::unique_ptr<engine::WebRequest> request = HTTPManager::Instance()->SendGet(endpoints[index], &HTTPManager::HEADERS(), form);
+  request->Send();
+  co_await engine::WaitFor(*request);
+  if (request->IsHttpError() || request->IsNetworkError()) {
+    engine::LogError("{0}", request->error());
+    co_await GetDownloadServerUrl(index + 1, std::move(form));
+    co_return;
+  }
+  ServerListData::Register();
+  std::optional<ServerListData> data = HTTPManager::Instance()->DecodeResult<ServerListData>(*request);
+  if (!data || data->update_servers.empty()) co_return;  // no servers: the base stays as it is
+  const std::string& server = data->update_servers.front();
+  if (!engine::IsSecureUrl(server)) {
+    engine::LogError("Refused content server {0} named by {1}: content is fetched over HTTPS only", server, endpoints[index]);
+    co_return;
+  }
+  GameDefine::ASSETS_CDN_URL = server;
+}
+
+engine::Task GameLauncher::CheckKeyed() {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::ContentSystem& content = engine::ContentSystem::Instance();
+  engine::LogInfo("CDN URL->" + GameDefine::ASSETS_CDN_URL);
+  const std::string localCatalog = content.RuntimePath() + "/catalog.json";
+  engine::LogInfo("Load Local Catalog->" + localCatalog);
+  if (auto text = engine.packageFiles().ReadText(GameDefine::ASSET_CATALOG_INFO)) {
+    catalogText_ = *text;
+  } else if (FileHelper::FileExists(localCatalog)) {
+    catalogText_ = FileHelper::SafeReadAllText(localCatalog).value_or("");
+  }
+  try {
+    ResManager::Instance()->GetAssetBundleMap(catalogText_.empty() ? std::nullopt : std::optional<std::string>(catalogText_));
+    engine::LogInfo("Build Local AssetBundle Cache Success!");
+  } catch (const std::exception& e) {
+    engine::LogError("{0}", e.what());
+  }
+  const std::string cacheFolder = GameDefine::ASSET_CACHED_PATH();
+  if (FileHelper::DirExists(cacheFolder)) {
+    bool hasCatalog = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder, ec)) {
+      hasCatalog = hasCatalog || (entry.is_regular_file(ec) && entry.path().extension() == ".json");
+    }
+    // Hashes without their catalogs would vouch for nothing.
+    if (!hasCatalog) FileHelper::SafeDeleteFiles(cacheFolder, "*.hash");
+  }
+  engine::OperationHandle init = ResManager::Instance()->AutoUpdateInitializeAsync(this);
+  co_await engine::WaitFor(init);
+
+  Common::Extend::KeyedAssetsEx::Init();
+  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+  content.SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", GameDefine::ASSETS_CDN_URL);
+  GameScheduler::Instance()->Reset();
+  co_await engine::WaitUntil([] { return LocalizationManager::Initialize; });
+
+  SetStatusText(LocalizationManager::Instance()->GetValue("LC_WORD_TEXT_CHECK_UPDATE"));
+  if (UpdateEnabled()) {
+    co_await LoadRuntimeData();
+  } else {
+    EnterGame(false);
+  }
 }
 
 void GameLauncher::EnterGame(bool /*realy*/) {
-  engine::LogInfo("GameLauncher.EnterGame reached: entering the game is not built yet, so the client stops here");
-  engine::Engine::Current().RequestQuit(0);
+  SetProgress(10);
+  try {
+    ResManager::Instance()->AUnload(this);
+  } catch (const std::exception& e) {
+    engine::LogWarning("GameLauncher.EnterGame: releasing the launcher's content failed: {0}", e.what());
+  }
+  LocalizationManager::Instance()->LoadLocalizedText({});
+  Common::Utils::ScriptManager::Instance()->RestartLua();
+}
+
+std::string GameLauncher::StorePageFor(const std::string& channel) {
+  const BuildSettings& settings = BuildSettings::Current();
+  if (channel == "Default") return engine::Format(settings.store_page_default, engine::Engine::Current().application().identifier);
+  if (channel == "Tap") return settings.store_page_tap;
+  return {};
 }
 
 }  // namespace Game

@@ -1,33 +1,107 @@
-// GameLauncher: the update launcher, reached from the boot through CheckUpdate.
+// GameLauncher: the update launcher. At every start it asks the server list for the content server,
+// checks the application's version against the server's minimum, checks the cached content catalog
+// against the server's hash, loads the newest catalog, works out which bundles are still missing,
+// asks the player to confirm their size, downloads them with a progress view, and enters the game.
 //
-// This build has the hand-over point and the progress view: CheckUpdate says plainly that the update
-// flow is not part of it and asks the application to quit, so a run ends there instead of
-// pretending to update.
+// Flow (each step a task on CoroutineController; "start" hands over without waiting):
+//   CheckUpdate ─ no content base URL ─> CheckCDN ─> GetDownloadServerUrl(0..n) ─> CheckKeyed
+//               ─ update off ─> EnterGame          CheckKeyed ─ update on ─> LoadRuntimeData
+//               ─ else ─> LoadRuntimeData ─> CheckVersion ─ server minimum above ours ─> store pop-up
+//                                                         ─ else ─> CheckCatalog ─> [DownloadCatalogs]
+//   ─> UpdateCatalogs ─> CheckUpdateHandler ─> GetDownloadSize ─ 0 ─> EnterGame
+//                                           ─ > 0 ─> confirm pop-up ─> DownloadFiles ─ ok ─> CheckUpdateHandler
+//                                                                                    ─ failed ─> retry pop-up
+// A step whose content operation fails ends the flow with its log lines; the view stays.
+// Every content operation is filed under the launcher; EnterGame releases them all.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "boot/u_global_singleton.h"
+#include "engine/content/content_system.h"
+#include "engine/content/operation_handle.h"
+#include "engine/content/resource_location.h"
+#include "engine/core/task.h"
+#include "script/ordered_map.h"
+
+namespace engine {
+class RuntimeSettings;
+}
 
 namespace Game {
 
 class UpdateView;
 
+// The decoded server-list answer; only update_servers is read (its first entry is the content base URL).
+struct ServerListData {
+  std::string update_server;
+  std::string version;
+  std::vector<std::string> update_servers;
+  // Makes the record known to the JSON reader (once per process is enough; repeating is harmless).
+  static void Register();
+};
+
 class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   ENGINE_COMPONENT("Game.GameLauncher")
 
  public:
-  // Starts the update flow.
+  // Starts the flow (see above).
   void CheckUpdate();
-  // Enters the game; the argument is not used.
+  // Releases everything filed under the launcher, loads the localized texts and restarts the scripts.
+  // The argument is not used.
   void EnterGame(bool realy);
-  // Creates the progress view.
+  // Shows the progress view and clears it.
+  void Reset();
+  void Show();
+  void Hide();
+  // Installs the content system's address transform and creates the progress view.
   void Init() override;
+
   // The progress view (none when its template is missing).
   const std::shared_ptr<UpdateView>& updater() const { return updater_; }
+  // The built-in catalog's text, read at the start of the content check.
+  const std::string& catalogText() const { return catalogText_; }
+  const engine::OperationHandle& updateHandler() const { return updateHandler_; }
+
+  // ---- The steps (tasks unless noted); public so tools and tests can drive a single step ----
+  engine::Task CheckCDN();
+  engine::Task GetDownloadServerUrl(std::size_t index, Common::Utils::OrderedMap<std::string> form);
+  engine::Task CheckKeyed();
+  engine::Task LoadRuntimeData();
+  void CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTimeData);
+  engine::Task CheckCatalog(std::shared_ptr<engine::RuntimeSettings> runTimeData);
+  void DownloadCatalogs(const std::string& url, const std::string& cachePath);
+  engine::Task UpdateCatalogs(std::string cachePath);
+  engine::Task CheckUpdateHandler();
+  engine::Task GetDownloadSize(std::vector<engine::ContentKey> keys);
+  engine::Task GetDownloadSize(std::vector<engine::ResourceLocationPtr> keyList);
+  engine::Task DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize);
+  engine::Task DownloadFiles(std::vector<engine::ResourceLocationPtr> keyList, double totalSize);
+
+  // The address the forced-update pop-up opens for a channel ("Default": the Android store page of
+  // the package, "Tap": the second store's page); empty for other channels.
+  static std::string StorePageFor(const std::string& channel);
 
  private:
+  // Whether the content update runs: the version record's switch, and never while the content
+  // system serves a source tree directly (development).
+  static bool UpdateEnabled();
+  void StartStep(engine::Task task);
+  void SetProgress(float value);
+  void SetStatusText(const std::string& text);
+  void SetProgressText(const std::string& text);
+  // The download progress text: "{0}/{1}MB({2}%)" inside LC_WORD_UPDATE_NEW_PREGRESS_RATE.
+  void ShowDownloadProgress(double doneBytes, double totalSize, double percent);
+  void ShowConfirmation(double size, std::function<void()> download);
+  void ShowDownloadFailure();
+
   std::shared_ptr<UpdateView> updater_;
+  std::string catalogText_;
+  engine::OperationHandle updateHandler_;
 };
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "resources/res_manager.h"
 #include "resources/sync_load_error.h"
 #include "script/host_api.h"
+#include "engine/lua/print_to_log.h"
 #include "script/script_manager.h"
 
 namespace Common::Utils {
@@ -60,6 +61,7 @@ void ScriptManager::InitLuaEnv() {
   env_ = std::make_unique<engine::lua::LuaEnv>();
   env_->AddModuleLoader(&ScriptManager::CustomLoader);
   engine::lua::RegisterNativeModules(*env_);
+  engine::lua::RoutePrintToLog(*env_);
   RegisterHostApi(engine::lua::Registry::Default());
   env_->Bind(engine::lua::Registry::Default());
   m_dictLuaCache.clear();

@@ -1,0 +1,178 @@
+// The launcher's version and catalog steps: runtime settings, the server's minimum version, the
+// catalog hash check against the cache, the catalog download and the catalog switch.
+#include <algorithm>
+
+#include "boot/build_settings.h"
+#include "boot/coroutine_controller.h"
+#include "boot/game_define.h"
+#include "boot/game_launcher.h"
+#include "boot/hint_view.h"
+#include "boot/launcher_figures.h"
+#include "boot/localization_manager.h"
+#include "engine/content/bundle_cache.h"
+#include "engine/content/content_system.h"
+#include "engine/content/integrity.h"
+#include "engine/content/package_files.h"
+#include "engine/content/text_asset.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/services/system_services.h"
+#include "engine/web/web_request.h"
+#include "net/http_manager.h"
+#include "resources/res_manager.h"
+#include "storage/atomic_file.h"
+#include "storage/file_helper.h"
+
+namespace Game {
+
+using Common::Utils::FileHelper;
+using Common::Utils::HTTPManager;
+using Common::Utils::ResManager;
+namespace figures = LauncherFigures;
+
+namespace {
+
+// A hash as a file or a server holds it: surrounding blanks and line ends are not part of it.
+std::string TrimmedHash(std::string text) {
+  const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  return text;
+}
+
+// MD5 of a file as 32 lower-case hex digits; "" when it cannot be read.
+std::string Md5OfFile(const std::string& path) {
+  std::optional<std::vector<std::uint8_t>> bytes = FileHelper::SafeReadAllBytes(path);
+  return bytes ? engine::Md5Hex(*bytes) : std::string();
+}
+
+std::string DescribeRequest(const engine::WebRequest& request) {
+  return engine::Format("{0} code {1}{2}", request.url(), request.responseCode(),
+                        request.error().empty() ? std::string() : " " + request.error());
+}
+}  // namespace
+
+engine::Task GameLauncher::LoadRuntimeData() {
+  engine::OperationHandle dataHandler = ResManager::Instance()->ALoadRuntimeData(this);
+  co_await engine::WaitFor(dataHandler);
+  auto settings = dataHandler.ResultAs<engine::RuntimeSettings>();
+  engine::LogInfo("dataHandler Status->{0}", figures::StatusName(dataHandler.Status()));
+  engine::LogInfo("dataHandler Result->{0}",
+                  settings ? engine::Format("contentVersion {0}, {1} catalog locations", settings->contentVersion,
+                                            settings->catalogLocations.size())
+                           : std::string());
+  if (dataHandler.Status() != engine::OperationStatus::Succeeded) co_return;
+  CheckVersion(settings);
+  co_await engine::NextFrame();
+}
+
+void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTimeData) {
+  ResManager* res = ResManager::Instance();
+  const std::string versionUrl = figures::VersionUrlOf(res->AGetRemoteCatalogUrl(runTimeData.get()).value_or(""));
+  const std::string cachedPath = res->AGetCachedCatalogUrl(versionUrl);
+  // The cached path from the content cache folder's name on.
+  const std::string persistent = engine::Engine::Current().application().persistentDataPath + "/";
+  const std::string relative = cachedPath.rfind(persistent, 0) == 0 ? cachedPath.substr(persistent.size()) : std::string();
+  engine::LogInfo("checkHandler check version url->" + versionUrl + " path->" + relative);
+  if (relative.empty()) {
+    // No file of our own to download into: nothing to compare, the catalog check follows.
+    StartStep(CheckCatalog(runTimeData));
+    return;
+  }
+  const std::string target = persistent + relative;
+  HTTPManager::Instance()->DownloadFile(versionUrl, target, [this, runTimeData, cachedPath](engine::WebRequest& request) {
+    engine::LogInfo("checkHandler download result->{0}", DescribeRequest(request));
+    if (request.responseCode() != 200) {
+      StartStep(CheckCatalog(runTimeData));
+      return;
+    }
+    VersionInfo::TarStr = FileHelper::SafeReadAllText(figures::VersionPathOf(cachedPath));
+    // A record without "min_ver" names no minimum: it counts as 0 and forces nothing.
+    const std::string server = VersionInfo::SerVer().value_or("");
+    engine::LogInfo("checkHandler server version->" + server);
+    const std::string local = engine::Engine::Current().application().version;
+    engine::LogInfo("checkHandler local version->" + local);
+    const std::int64_t serverNumber = figures::VersionNumber(server);
+    const std::int64_t localNumber = figures::VersionNumber(local);
+    engine::LogInfo("checkHandler server->{0} local->{1}", serverNumber, localNumber);
+    if (localNumber < serverNumber) {
+      HintView::Show("", LocalizationManager::Instance()->GetValue("LC_WORD_NEW_VERSION"), [] {
+        const std::string page = StorePageFor(VersionInfo::Channel());
+        if (!page.empty()) engine::SystemServices::Instance().OpenURL(page);
+      });
+      return;
+    }
+    StartStep(CheckCatalog(runTimeData));
+  });
+}
+
+engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings> runTimeData) {
+  ResManager* res = ResManager::Instance();
+  const std::string url = res->AGetRemoteCatalogUrl(runTimeData.get()).value_or("");
+  engine::LogInfo("checkHandler check catalog url->" + url);
+  engine::OperationHandle checkHandler = res->CheckCatalog(url, this);
+  co_await engine::WaitFor(checkHandler);
+
+  engine::LogInfo("checkHandler status->{0}", figures::StatusName(checkHandler.Status()));
+  if (checkHandler.Status() != engine::OperationStatus::Succeeded) co_return;
+  auto hashAsset = checkHandler.ResultAs<engine::TextAsset>();
+  const std::string remoteHash = TrimmedHash(hashAsset ? hashAsset->text() : std::string());
+  const std::string cachePath = res->AGetCachedCatalogUrl(url);
+  if (cachePath.empty()) co_return;  // refused (logged): no cache file may be written for it
+  const std::string hashPath = figures::HashPathOf(cachePath);
+
+  std::optional<std::string> cachedHash;
+  engine::PackageFiles& package = engine::Engine::Current().packageFiles();
+  if (FileHelper::FileExists(hashPath)) {
+    cachedHash = FileHelper::SafeReadAllText(hashPath);
+  } else if (auto builtin = package.ReadText(GameDefine::ASSET_CATALOG_HASH)) {
+    cachedHash = *builtin;
+    // The built-in catalog seeds the cache.
+    if (!FileHelper::FileExists(cachePath) && !catalogText_.empty()) {
+      FileHelper::CheckFileDir(cachePath);
+      Common::Utils::AtomicFile::WriteAllText(cachePath, catalogText_);
+    }
+  }
+  if (cachedHash) cachedHash = TrimmedHash(*cachedHash);
+  engine::LogInfo("checkHandler remoteHash->" + remoteHash + " cachedHash->" + cachedHash.value_or(""));
+
+  if (!cachedHash || *cachedHash != remoteHash) {
+    if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
+    FileHelper::CheckFileDir(hashPath);
+    Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash);
+    DownloadCatalogs(url, cachePath);
+    co_await engine::NextFrame();
+    co_return;
+  }
+  // The hash file vouches for the catalog only while the catalog's MD5 still matches it.
+  if (Md5OfFile(cachePath) == *cachedHash) {
+    co_await UpdateCatalogs(cachePath);
+    co_return;
+  }
+  DownloadCatalogs(url, cachePath);
+  co_await engine::NextFrame();
+}
+
+void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& cachePath) {
+  engine::LogInfo("downLoadHandler url->" + url + " path->" + cachePath);
+  FileHelper::SafeDeleteFile(cachePath);
+  HTTPManager::Instance()->DownloadFile(
+      url, cachePath,
+      [this, cachePath](engine::WebRequest& request) {
+        if (request.responseCode() == 200) StartStep(UpdateCatalogs(cachePath));
+      },
+      [this](float fraction, std::uint64_t, std::uint64_t) {
+        engine::LogInfo("downLoadHandler percent->{0}", figures::General(fraction));
+        const double percent = figures::PercentOf(fraction);
+        SetProgress(static_cast<float>(percent));
+        SetProgressText(LocalizationManager::Instance()->GetValue("LC_WORD_TEXT_VERIFY_RES") + figures::General(percent) + "%");
+      });
+}
+
+engine::Task GameLauncher::UpdateCatalogs(std::string cachePath) {
+  updateHandler_ = ResManager::Instance()->UpdateCatalogs(cachePath, this);
+  co_await engine::WaitFor(updateHandler_);
+  co_await CheckUpdateHandler();
+}
+
+}  // namespace Game

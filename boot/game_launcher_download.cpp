@@ -1,0 +1,136 @@
+// The launcher's download steps: the cull of missing bundles, the size query, the confirmation, the
+// download through the content system or the download manager with progress, and the retry pop-up.
+#include "boot/game_define.h"
+#include "boot/game_launcher.h"
+#include "boot/hint_view.h"
+#include "boot/launcher_figures.h"
+#include "boot/localization_manager.h"
+#include "engine/content/bundle_request_options.h"
+#include "engine/content/content_system.h"
+#include "engine/core/log.h"
+#include "net/downloader.h"
+#include "resources/keyed_assets_ex.h"
+#include "resources/res_manager.h"
+
+namespace Game {
+
+using Common::Utils::ResManager;
+namespace figures = LauncherFigures;
+
+engine::Task GameLauncher::CheckUpdateHandler() {
+  engine::LogInfo("updateHandler Status->{0}", figures::StatusName(updateHandler_.Status()));
+  if (updateHandler_.Status() != engine::OperationStatus::Succeeded) co_return;
+  auto map = updateHandler_.ResultAs<engine::ResourceLocationMap>();
+  engine::LogInfo("updateHandler Result->{0}", map ? engine::Format("{0} ({1} keys)", map->LocatorId(), map->Locations().size()) : "");
+  std::vector<engine::ResourceLocationPtr> keyList;
+  std::vector<engine::ContentKey> keys = ResManager::Instance()->CullAndConvertValidKeyList(map ? &map->Locations() : nullptr, keyList);
+  if (VersionInfo::CustomDownloader()) {
+    co_await GetDownloadSize(std::move(keyList));
+  } else {
+    co_await GetDownloadSize(std::move(keys));
+  }
+}
+
+engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ContentKey> keys) {
+  engine::OperationHandle sizeHadler = ResManager::Instance()->GetDownloadSizeAsync(keys, this);
+  co_await engine::WaitFor(sizeHadler);
+  engine::LogInfo("sizeHadler Status->{0}", figures::StatusName(sizeHadler.Status()));
+  if (sizeHadler.Status() != engine::OperationStatus::Succeeded) co_return;
+  const double size = static_cast<double>(sizeHadler.ResultAs<std::int64_t>());
+  engine::LogInfo("sizeHadler Result->{0}", figures::General(size));
+  if (size <= 0) {
+    EnterGame(false);
+  } else {
+    ShowConfirmation(size, [this, keys, size] { StartStep(DownloadFiles(keys, size)); });
+  }
+  co_await engine::NextFrame();
+}
+
+engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ResourceLocationPtr> keyList) {
+  double size = 0;
+  for (const engine::ResourceLocationPtr& location : keyList) {
+    if (const engine::BundleRequestOptions* options = location ? engine::BundleOptionsOf(*location) : nullptr) {
+      size += static_cast<double>(options->bundleSize);
+    }
+  }
+  if (size <= 0) {
+    EnterGame(false);
+    co_await engine::NextFrame();
+    co_return;
+  }
+  co_await engine::NextFrame();
+  ShowConfirmation(size, [this, keyList, size] { StartStep(DownloadFiles(keyList, size)); });
+  co_await engine::NextFrame();
+}
+
+void GameLauncher::ShowConfirmation(double size, std::function<void()> download) {
+  LocalizationManager* texts = LocalizationManager::Instance();
+  const std::string version = engine::Format("{0}({1})", VersionInfo::AppVer(), VersionInfo::ResVer());
+  const std::string content = engine::Format(texts->GetValue("LC_WORD_UPDATE_NEW_CONTENT"), version, figures::Megabytes(size) + "MB");
+  HintView::Show(texts->GetValue("LC_WORD_OPTIONAL_UPDATE_POP_TITLE"), content, [size, download = std::move(download)] {
+    engine::LogInfo("file download total size->{0}", figures::General(size));
+    download();
+  });
+}
+
+void GameLauncher::ShowDownloadProgress(double doneBytes, double totalSize, double percent) {
+  SetProgress(static_cast<float>(percent));
+  const std::string figuresText =
+      engine::Format("{0}/{1}MB({2}%)", figures::Megabytes(doneBytes), figures::Megabytes(totalSize), figures::General(percent));
+  SetProgressText(engine::Format(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figuresText));
+}
+
+void GameLauncher::ShowDownloadFailure() {
+  engine::LogInfo("downloadHadler DownloadFiles Error!");
+  HintView::Show("", LocalizationManager::Instance()->GetValue("LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE"),
+                 [this] { StartStep(CheckUpdateHandler()); });
+}
+
+engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize) {
+  engine::OperationHandle downloadHadler = ResManager::Instance()->DownloadDependenciesAsync(keys, this);
+  const double start = totalSize * downloadHadler.PercentComplete();
+  const double remaining = totalSize - start;
+  while (!downloadHadler.IsDone() && downloadHadler.PercentComplete() < 1.0f) {
+    const double fraction = remaining > 0 ? ((totalSize * downloadHadler.PercentComplete()) - start) / remaining : 0.0;
+    const double b = figures::PercentOf(fraction);
+    ShowDownloadProgress(b * totalSize / 100.0, totalSize, b);
+    co_await engine::NextFrame();
+  }
+  // Percent complete can reach 1 a frame before the operation reports its outcome.
+  co_await engine::WaitFor(downloadHadler);
+  ShowDownloadProgress(totalSize, totalSize, 100);
+  engine::LogInfo("downloadHadler Status->{0}", figures::StatusName(downloadHadler.Status()));
+  if (downloadHadler.Status() == engine::OperationStatus::Succeeded) {
+    co_await CheckUpdateHandler();
+  } else {
+    ShowDownloadFailure();
+  }
+}
+
+engine::Task GameLauncher::DownloadFiles(std::vector<engine::ResourceLocationPtr> keyList, double totalSize) {
+  std::vector<std::shared_ptr<Common::Utils::DownloadItem>> items;
+  for (const engine::ResourceLocationPtr& location : keyList) {
+    const engine::BundleRequestOptions* options = location ? engine::BundleOptionsOf(*location) : nullptr;
+    if (!options) continue;
+    items.push_back(std::make_shared<Common::Utils::DownloadItem>(Common::Extend::KeyedAssetsEx::TransformFunc(*location), "",
+                                                                  options->hash, options->crc,
+                                                                  static_cast<std::uint64_t>(options->bundleSize)));
+  }
+  Common::Utils::DownloadResult batch = Common::Utils::Downloader::CreateDownload(items);
+  while (true) {
+    if (batch.IsDone()) {
+      if (!batch.IsSuccess()) {
+        ShowDownloadFailure();
+        co_return;
+      }
+      ShowDownloadProgress(totalSize, totalSize, 100);
+      co_await CheckUpdateHandler();
+      co_return;
+    }
+    const double b = static_cast<double>(batch.CurrentSize());
+    ShowDownloadProgress(b, totalSize, figures::PercentOf(b / totalSize));
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace Game
