@@ -1,36 +1,82 @@
 // The headless client run.
 #include "app/gameclient/client_runner.h"
 
-#include <iostream>
+#include <unistd.h>
 
+#include <cstdint>
+#include <iostream>
+#include <memory>
+
+#include "app/gameclient/auto_confirm.h"
 #include "app/gameclient/client_setup.h"
+#include "app/gameclient/input_script_player.h"
 #include "app/gameclient/package_loader.h"
+#include "app/gameclient/run_environment.h"
+#include "app/gameclient/run_launcher_status.h"
+#include "app/gameclient/status_line.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace gameclient {
+
+namespace {
+int Fail(const std::string& reason) {
+  std::cerr << "gameclient: " << reason << '\n';
+  return 2;
+}
+}  // namespace
 
 int RunClient(const RunOptions& options) {
   std::string error;
   auto package = LoadPackage(options.package, &error);
-  if (!package) {
-    std::cerr << "gameclient: " << error << '\n';
-    return 2;
+  if (!package) return Fail(error);
+  std::vector<InputEvent> events;
+  if (!options.input_file.empty()) {
+    auto script = LoadInputScript(options.input_file, &error);
+    if (!script) return Fail(error);
+    events = std::move(*script);
   }
-  LogRouting routing(options, &error);
-  if (!error.empty()) {
-    std::cerr << "gameclient: " << error << '\n';
-    return 2;
-  }
+  auto environment = RunEnvironment::Open(options, &error);
+  if (!environment) return Fail(error);
+
+  // On a terminal the status line takes the console's place and writes its log lines itself.
+  const bool live = !options.quiet && isatty(STDOUT_FILENO);
+  RunOptions routing_options = options;
+  routing_options.quiet = options.quiet || live;
+  LogRouting routing(routing_options, &error);
+  if (!error.empty()) return Fail(error);
+  std::unique_ptr<StatusLine> status;
+  if (live) status = std::make_unique<StatusLine>(std::cout, std::make_shared<engine::ConsoleSink>(), TerminalColumns);
+
   engine::Engine engine;
   PrepareClient(engine, options, *package);
+  environment->ApplyTo(engine);
+  InputScriptPlayer input(engine, std::move(events));
+  std::unique_ptr<AutoConfirm> auto_confirm;
+  if (options.auto_confirm) auto_confirm = std::make_unique<AutoConfirm>(engine);
   if (!engine.resources().Instantiate(package->settings.first_scene)) {
-    std::cerr << "gameclient: the first scene " << package->settings.first_scene << " is not among the built-in "
-              << "resources of " << options.package << '\n';
-    return 2;
+    return Fail("the first scene " + package->settings.first_scene + " is not among the built-in resources of " +
+                options.package);
   }
-  for (int frame = 0; frame < options.frames && !engine.quitRequested(); ++frame) engine.Step(options.dt);
+  std::uint64_t frame = 0;
+  const auto limit = static_cast<std::uint64_t>(options.frames);
+  for (; (limit == 0 || frame < limit) && !engine.quitRequested(); ++frame) {
+    engine.Step(options.dt);
+    if (status) status->Update(LauncherStatus());
+  }
+  if (input.pending() > 0) {
+    engine::LogWarning("input: {0} events were not injected: their frames come after the last frame {1}",
+                       input.pending(), frame);
+  }
+  const bool quit_asked = engine.quitRequested();
   engine.Quit();
+  status.reset();
+  if (!environment->WriteNativeLog(&error)) return Fail(error);
+  if (options.until_quit && !quit_asked) {
+    std::cerr << "gameclient: the game did not ask to quit within " << frame << " frames\n";
+    return 3;
+  }
   return engine.quitCode();
 }
 

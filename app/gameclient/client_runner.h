@@ -12,7 +12,7 @@ namespace gameclient {
 struct RunOptions {
   std::string package;
   std::string data_dir;  // persistent data directory; empty: a per-package folder under the user's data
-  int frames = 600;
+  int frames = 600;      // frames to step at most; 0: no limit
   float dt = 1.0f / 60.0f;
   int screen_width = 1080;
   int screen_height = 1920;
@@ -20,6 +20,24 @@ struct RunOptions {
   std::string language = "English";
   std::string log_file;
   bool quiet = false;
+
+  // Certificate authority (PEM) that every web request's TLS peer is checked against; empty: the
+  // system's bundle. Verification itself is always on.
+  std::string ca_file;
+  // Presses the confirm button of every pop-up object "HintView" once, the frame after it shows.
+  bool auto_confirm = false;
+  // A JSON script of frame-stamped input events (format in input_script.h); empty: none.
+  std::string input_file;
+  // The run is meant to end by the game asking to quit: reaching a frame limit (frames > 0) first
+  // is then a failure (exit 3) instead of the normal end of the run.
+  bool until_quit = false;
+  // The device layer's platform: "linux", "android" or "ios"; the engine's application platform
+  // follows it ("Linux", "Android", "iOS").
+  std::string platform = "linux";
+  // The desktop native side's answers ({"<class>": {"<method>": value}}); empty: none.
+  std::string native_answers;
+  // Where the native calls made during the run are written, one per line, at exit; empty: nowhere.
+  std::string native_log;
 };
 
 // Returns the process exit code; reasons for failure go to stderr as one line.

@@ -37,8 +37,18 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--safe-area", *safe_area, "Safe area in pixels, X,Y,W,H (origin lower left)");
   run->add_option("--language", options->language, "System language name (English, ChineseSimplified, ...)");
   run->add_option("--log", options->log_file, "Write every log line to FILE as KIND<TAB>message");
-  run->add_flag("--quiet", options->quiet, "No log lines on the console");
-  run->callback([options, screen, safe_area, exit_code] {
+  run->add_flag("--quiet", options->quiet, "No log lines on the console (and no status line)");
+  run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
+  run->add_flag("--auto-confirm", options->auto_confirm, "Press the confirm button of every launcher pop-up (HintView) once");
+  run->add_option("--input", options->input_file, "JSON script of frame-stamped input events (click, native)");
+  run->add_flag("--until-quit", options->until_quit,
+                "Step until the game asks to quit; with --frames N, not quitting within N frames exits 3");
+  run->add_option("--platform", options->platform, "Device platform: linux (default), android or ios")
+      ->check(CLI::IsMember({"linux", "android", "ios"}));
+  run->add_option("--native-answers", options->native_answers,
+                  "JSON answers of the desktop native side: {\"<class>\": {\"<method>\": value}}");
+  run->add_option("--native-log", options->native_log, "Write the native calls of the run to FILE, one per line");
+  run->callback([run, options, screen, safe_area, exit_code] {
     if (!screen->empty() && !ParseScreen(*screen, &options->screen_width, &options->screen_height)) {
       throw CLI::ValidationError("--screen", "expected WxH with positive numbers, got " + *screen);
     }
@@ -49,6 +59,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
       }
       options->safe_area = rect;
     }
+    if (options->until_quit && run->count("--frames") == 0) options->frames = 0;  // no frame limit
     *exit_code = RunClient(*options);
   });
 }

@@ -33,6 +33,11 @@ TEST(RunCommand, DemoBootsToTheLauncherAndWritesTheLogFile) {
 }
 
 TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.File("not-pem.txt")) << "just text\n";
+  std::ofstream(dir.File("bad-input.json")) << R"({"events": [{"frame": 1, "click": "A"}, {"click": "B"}]})";
+  std::ofstream(dir.File("bad-answers.json")) << R"({"com.x.Delegate": {"getSysUdid": [1]}})";
+  const std::string at = "'" + dir.path().string() + "/";
   struct Case {
     std::string args;
     std::string reason;
@@ -43,13 +48,21 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
       {"run '" + kDemo + "' --safe-area 1,2,3", "--safe-area"},
       {"run '" + kDemo + "' --frames 0", "--frames"},
       {"run", "PACKAGE"},
+      {"run '" + kDemo + "' --ca-file /no/such/ca.pem", "cannot read the CA file /no/such/ca.pem"},
+      {"run '" + kDemo + "' --ca-file " + at + "not-pem.txt'", "holds no PEM certificate"},
+      {"run '" + kDemo + "' --input " + at + "bad-input.json' --log " + at + "never.log'", "events[1]: has no \"frame\""},
+      {"run '" + kDemo + "' --input /no/such/input.json", "cannot read the input script /no/such/input.json"},
+      {"run '" + kDemo + "' --platform windows", "--platform"},
+      {"run '" + kDemo + "' --native-answers " + at + "bad-answers.json'", "getSysUdid"},
+      {"run '" + kDemo + "' --native-log /no/such/dir/calls.txt", "cannot write the native log"},
   };
   for (const Case& c : cases) {
     auto result = RunCommand(GameclientCommand() + " " + c.args);
-    EXPECT_NE(result.exit_code, 0) << c.args;
+    EXPECT_EQ(result.exit_code, 2) << c.args;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.args << ": " << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("never.log")));  // refused before the run began
 }
 
 TEST(RunCommand, MissingFirstSceneIsReported) {
@@ -58,4 +71,21 @@ TEST(RunCommand, MissingFirstSceneIsReported) {
   auto result = RunCommand(GameclientCommand() + " run '" + dir.path().string() + "' --quiet");
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("Scenes/Nowhere"), std::string::npos) << result.err;
+}
+
+TEST(RunCommand, AndroidPlatformRunsTheAndroidDeviceOverTheRecordingNativeSide) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.File("answers.json")) << R"({"com.example.demo.ActivityDelegate": {"getSysUdid": "udid-42"}})";
+  auto result = RunCommand(GameclientCommand() + " run '" + kDemo + "' --quiet --frames 3 --platform android --data '" +
+                           dir.path().string() + "' --native-answers '" + dir.File("answers.json").string() +
+                           "' --native-log '" + dir.File("calls.txt").string() + "' --log '" +
+                           dir.File("client.log").string() + "'");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  std::string log = ReadAll(dir.File("client.log"));
+  EXPECT_NE(log.find("log\tAndroidWapper InitWapper"), std::string::npos) << log;
+  EXPECT_NE(log.find("log\tENGINE UDID->udid-42"), std::string::npos) << log;
+  std::string calls = ReadAll(dir.File("calls.txt"));
+  EXPECT_EQ(calls.rfind("new com.example.demo.ActivityDelegate()\ncom.example.demo.ActivityDelegate#1.init()\n", 0), 0u)
+      << calls;
+  EXPECT_NE(calls.find("com.example.demo.ActivityDelegate.getSysUdid()\n"), std::string::npos) << calls;
 }

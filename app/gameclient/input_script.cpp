@@ -1,0 +1,130 @@
+// Input script parsing: the event list, each event's frame and its one kind member.
+#include "app/gameclient/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/error/en.h>
+
+#include "app/gameclient/input_script_kinds.h"
+
+namespace gameclient {
+
+namespace {
+
+struct InputKind {
+  const char* member;
+  InputKindParser parse;
+};
+
+// Every event kind, by its member name.
+constexpr InputKind kKinds[] = {
+    {"click", ParseClickEvent},
+    {"native", ParseNativeEvent},
+};
+
+const InputKind* KindNamed(std::string_view member) {
+  for (const InputKind& kind : kKinds) {
+    if (member == kind.member) return &kind;
+  }
+  return nullptr;
+}
+
+std::string KindList() {
+  std::string out;
+  for (const InputKind& kind : kKinds) out += std::string(out.empty() ? "" : ", ") + "\"" + kind.member + "\"";
+  return out;
+}
+
+// One event; on failure sets *error to the reason (without the event's index).
+std::optional<InputEvent> ParseEvent(const rapidjson::Value& value, std::string* error) {
+  if (!value.IsObject()) {
+    *error = "must be an object";
+    return std::nullopt;
+  }
+  InputEvent event;
+  const InputKind* kind = nullptr;
+  const rapidjson::Value* kind_value = nullptr;
+  bool has_frame = false;
+  for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+    std::string_view name(it->name.GetString(), it->name.GetStringLength());
+    if (name == "frame") {
+      if (!it->value.IsUint64() || it->value.GetUint64() == 0) {
+        *error = "\"frame\" must be a positive integer";
+        return std::nullopt;
+      }
+      event.frame = it->value.GetUint64();
+      has_frame = true;
+    } else if (const InputKind* named = KindNamed(name)) {
+      if (kind) {
+        *error = "has both \"" + std::string(kind->member) + "\" and \"" + named->member + "\"; one kind per event";
+        return std::nullopt;
+      }
+      kind = named;
+      kind_value = &it->value;
+    } else {
+      *error = "unknown member \"" + std::string(name) + "\" (kinds: " + KindList() + ")";
+      return std::nullopt;
+    }
+  }
+  if (!has_frame) {
+    *error = "has no \"frame\"";
+    return std::nullopt;
+  }
+  if (!kind) {
+    *error = "has no kind member (one of " + KindList() + ")";
+    return std::nullopt;
+  }
+  std::unique_ptr<InputAction> action = kind->parse(*kind_value, error);
+  if (!action) return std::nullopt;
+  event.action = std::move(action);
+  return event;
+}
+
+}  // namespace
+
+std::optional<std::vector<InputEvent>> ParseInputScript(std::string_view json, std::string* error) {
+  rapidjson::Document doc;
+  doc.Parse(json.data(), json.size());
+  if (doc.HasParseError()) {
+    *error = std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
+             rapidjson::GetParseError_En(doc.GetParseError());
+    return std::nullopt;
+  }
+  auto list = doc.IsObject() ? doc.FindMember("events") : doc.MemberEnd();
+  if (!doc.IsObject() || list == doc.MemberEnd() || !list->value.IsArray()) {
+    *error = "expected an object with an \"events\" list";
+    return std::nullopt;
+  }
+  std::vector<InputEvent> events;
+  const auto& items = list->value.GetArray();
+  for (rapidjson::SizeType i = 0; i < items.Size(); ++i) {
+    std::string reason;
+    std::optional<InputEvent> event = ParseEvent(items[i], &reason);
+    if (!event) {
+      *error = "events[" + std::to_string(i) + "]: " + reason;
+      return std::nullopt;
+    }
+    events.push_back(std::move(*event));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  return events;
+}
+
+std::optional<std::vector<InputEvent>> LoadInputScript(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read the input script " + path;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string reason;
+  auto events = ParseInputScript(text.str(), &reason);
+  if (!events) *error = "input script " + path + ": " + reason;
+  return events;
+}
+
+}  // namespace gameclient

@@ -1,0 +1,103 @@
+// Installing and restoring the process-wide settings of a run.
+#include "app/gameclient/run_environment.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/services/native_bridge.h"
+#include "engine/web/web_settings.h"
+#include "platform/device_util.h"
+
+namespace gameclient {
+
+namespace {
+
+// The engine's application platform name for a device platform; empty for an unknown one.
+std::string ApplicationPlatform(const std::string& platform) {
+  if (platform == "linux") return "Linux";
+  if (platform == "android") return "Android";
+  if (platform == "ios") return "iOS";
+  return {};
+}
+
+// A CA file is usable when it can be read and holds at least one PEM certificate; otherwise every
+// request would fail its TLS check much later, far from the cause.
+bool CheckCaFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(path, ec) || !in) {
+    *error = "cannot read the CA file " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (text.str().find("CERTIFICATE-----") == std::string::npos) {
+    *error = "the CA file " + path + " holds no PEM certificate";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, std::string* error) {
+  std::unique_ptr<RunEnvironment> env(new RunEnvironment());
+  env->application_platform_ = ApplicationPlatform(options.platform);
+  if (env->application_platform_.empty()) {
+    *error = "unknown platform " + options.platform + " (linux, android or ios)";
+    return nullptr;
+  }
+  if (!options.ca_file.empty() && !CheckCaFile(options.ca_file, error)) return nullptr;
+  env->native_ = std::make_shared<engine::DesktopNativeSide>();
+  if (!options.native_answers.empty() && !env->native_->LoadAnswersFile(options.native_answers, error)) return nullptr;
+  if (!options.native_log.empty()) {
+    env->native_log_path_ = options.native_log;
+    env->native_log_.open(options.native_log, std::ios::binary | std::ios::trunc);
+    if (!env->native_log_) {
+      *error = "cannot write the native log " + options.native_log;
+      return nullptr;
+    }
+  }
+
+  env->previous_ca_file_ = engine::WebSettings::CaFile();
+  env->previous_platform_ = Game::Plat::DeviceUtil::Platform();
+  env->previous_native_ = engine::NativeSide::CurrentShared();
+  if (!options.ca_file.empty()) engine::WebSettings::SetCaFile(options.ca_file);
+  Game::Plat::DeviceUtil::UsePlatform(options.platform);
+  engine::NativeSide::SetCurrent(env->native_);
+  return env;
+}
+
+RunEnvironment::~RunEnvironment() {
+  engine::WebSettings::SetCaFile(previous_ca_file_);
+  Game::Plat::DeviceUtil::UsePlatform(previous_platform_);
+  engine::NativeSide::SetCurrent(previous_native_);
+}
+
+void RunEnvironment::ApplyTo(engine::Engine& engine) const { engine.application().platform = application_platform_; }
+
+bool RunEnvironment::WriteNativeLog(std::string* error) {
+  if (!native_log_.is_open()) return true;
+  for (const engine::NativeCall& call : native_->calls()) {
+    // Text arguments may hold line breaks; written escaped, each call stays on one line.
+    for (char c : call.ToString()) {
+      if (c == '\n') {
+        native_log_ << "\\n";
+      } else if (c == '\r') {
+        native_log_ << "\\r";
+      } else {
+        native_log_ << c;
+      }
+    }
+    native_log_ << '\n';
+  }
+  native_log_.close();
+  if (!native_log_) {
+    *error = "cannot write the native log " + native_log_path_;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gameclient

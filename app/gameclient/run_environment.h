@@ -1,0 +1,51 @@
+// The process-wide settings a gameclient run changes — the web requests' certificate authority, the
+// device layer's platform and the native side — checked and set from the options, put back after.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/gameclient/client_runner.h"
+
+namespace engine {
+class DesktopNativeSide;
+class Engine;
+class NativeSide;
+}  // namespace engine
+
+namespace gameclient {
+
+class RunEnvironment {
+ public:
+  // Checks the options' files and, when all are good, installs the settings: the CA file (a
+  // readable file holding a PEM certificate), the platform, and a fresh recording desktop native
+  // side with the native answers. The native log is opened (emptied) here, so a path that cannot be
+  // written fails before the run. On failure changes nothing, returns nullptr and sets *error to a
+  // one-line reason.
+  static std::unique_ptr<RunEnvironment> Open(const RunOptions& options, std::string* error);
+  // Puts back the CA file, the platform (which forgets the device) and the native side of before.
+  ~RunEnvironment();
+  RunEnvironment(const RunEnvironment&) = delete;
+  RunEnvironment& operator=(const RunEnvironment&) = delete;
+
+  // The engine's application platform matching the device platform ("Linux", "Android", "iOS").
+  void ApplyTo(engine::Engine& engine) const;
+  // Writes every native call of the run, one per line (engine::NativeCall::ToString, line breaks
+  // inside written as \n and \r), to the native log; true without one. False, with *error set,
+  // when the file could not be written whole.
+  bool WriteNativeLog(std::string* error);
+
+ private:
+  RunEnvironment() = default;
+
+  std::string application_platform_;
+  std::shared_ptr<engine::DesktopNativeSide> native_;
+  std::string native_log_path_;
+  std::ofstream native_log_;
+  std::string previous_ca_file_;
+  std::string previous_platform_;
+  std::shared_ptr<engine::NativeSide> previous_native_;
+};
+
+}  // namespace gameclient
