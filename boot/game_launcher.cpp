@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/web/web_request.h"
+#include "net/aes.h"
 #include "net/http_manager.h"
 #include "platform/device_info.h"
 #include "resources/keyed_assets_ex.h"
@@ -43,7 +44,7 @@ void GameLauncher::Init() {
 }
 
 bool GameLauncher::UpdateEnabled() {
-  return VersionInfo::EnableUpdate();
+  return VersionInfo::EnableUpdate() && !engine::ContentSystem::Instance().ServesSourceTree();
 }
 
 void GameLauncher::StartStep(engine::Task task) { Common::Utils::CoroutineController::Instance()->StartTask(std::move(task)); }
@@ -92,11 +93,17 @@ engine::Task GameLauncher::CheckCDN() {
   args.Set("device", VersionInfo::Device());
   args.Set("platform", VersionInfo::Platform());
   args.Set("country_id", country);
-  Common::Utils::StringMap form;
-  form.Set("data", HTTPManager::Instance()->EncodeParams(args));
   engine::LogInfo("Request CDN with args: \nclientv->" + VersionInfo::AppVer() + " \nplatform->" + VersionInfo::Platform() +
                   " \nlocale->" + VersionInfo::Locale() + " \ncountry_id->" + country + " \nDevice->" + VersionInfo::Device() + "\n");
-  co_await GetDownloadServerUrl(0, std::move(form));
+  std::optional<Common::Utils::StringMap> form;
+  try {
+    form.emplace().Set("data", HTTPManager::Instance()->EncodeParams(args));
+  } catch (const Common::Utils::AESError& e) {
+    // Without cipher settings no server list can be asked: the content base stays as it is.
+    engine::LogError("Request CDN: the parameters cannot be enciphered: {0}", e.what());
+    form.reset();
+  }
+  if (form) co_await GetDownloadServerUrl(0, std::move(*form));
   co_await CheckKeyed();
 }
 

@@ -29,7 +29,7 @@ TEST(RunCommand, DemoBootsToTheLauncherAndWritesTheLogFile) {
   EXPECT_EQ(result.out, "");  // --quiet
   std::string log = ReadAll(dir.File("client.log"));
   EXPECT_NE(log.find("log\tENGINE UDID->"), std::string::npos) << log;
-  EXPECT_NE(log.find("log\tGameLauncher.CheckUpdate reached"), std::string::npos) << log;
+  EXPECT_NE(log.find("log\tRequest CDN with args"), std::string::npos) << log;
 }
 
 TEST(RunCommand, BadInputGivesOneLineAndNonZero) {

@@ -3,6 +3,7 @@
 
 #include "boot/game_entry.h"
 #include "boot/game_launcher.h"
+#include "boot/update_view.h"
 #include "engine/core/messages.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
@@ -89,8 +90,7 @@ TEST_F(GameEntryTest, StartUpFitsFirstThenSwitchesLogAndHandsOverNextFrame) {
   EXPECT_EQ(engine_->screen().sleepTimeout, engine::Screen::kNeverSleep);
   EXPECT_FALSE(engine_->quitRequested());
   Step(1);
-  EXPECT_TRUE(log_->Contains("GameLauncher.CheckUpdate reached"));
-  EXPECT_TRUE(engine_->quitRequested());
+  EXPECT_TRUE(log_->Contains("Request CDN with args")) << "the launcher's flow began";
   EXPECT_TRUE(engine::Log::Enabled());
 }
 
@@ -100,7 +100,7 @@ TEST_F(GameEntryTest, ReleaseRecordSwitchesTheLogOffBeforeTheLauncherWrites) {
   Step(1);
   EXPECT_FALSE(engine::Log::Enabled());
   engine::Log::SetEnabled(true);
-  EXPECT_FALSE(log_->Contains("GameLauncher.CheckUpdate reached"));
+  EXPECT_FALSE(log_->Contains("Request CDN with args"));
 }
 
 TEST_F(GameEntryTest, MissingNotchFitIsLoggedAndStartUpStillFinishes) {
@@ -109,13 +109,13 @@ TEST_F(GameEntryTest, MissingNotchFitIsLoggedAndStartUpStillFinishes) {
   engine::GameObject::Create("boot")->AddComponent<GameEntry>();
   EXPECT_TRUE(log_->Contains("has no NotchFit"));
   Step(2);
-  EXPECT_TRUE(engine_->quitRequested());
-  EXPECT_EQ(engine_->RunningTaskCount(), 0u);
+  EXPECT_TRUE(log_->Contains("Request CDN with args")) << "the hand-over still happened";
 }
 
 TEST_F(GameEntryTest, InitGameIsReachableByMessage) {
   engine::GameObject::Create("GameEntry")->AddComponent<GameEntry>();
   log_->Clear();
   EXPECT_TRUE(engine::SendMessageTo("GameEntry", "InitGame", "ignored"));
-  EXPECT_TRUE(log_->Contains("GameLauncher.EnterGame reached"));
+  ASSERT_NE(Game::GameLauncher::Instance()->updater(), nullptr);
+  EXPECT_FLOAT_EQ(Game::GameLauncher::Instance()->updater()->slider()->value(), 0.1f) << "EnterGame's first mark";
 }

@@ -72,9 +72,10 @@ struct PackedGame {
                   { "bundle": "art", "remote": true, "include": ["Assets/Art/**"] },
                   { "bundle": "text", "remote": false, "include": ["Assets/Res/Text/**"] } ] })");
     WriteFile(src / "version.txt",
-              "return { app_ver = \"1.0.0\", res_ver = \"7\", channel = \"Default\", enable_update = \"true\",\n"
-              "  gateway = \"dev\", gatelist = { dev = { locale = \"en\", device = \"desktop\", platform = \"linux\","
-              " isDebug = \"true\" } } }\n");
+              "return {\n    app_ver = \"1.0.0\",\n    res_ver = \"7\",\n    channel = \"Default\",\n"
+              "    enable_update = \"true\",\n    gateway = \"dev\",\n    gatelist = {\n        dev = {\n"
+              "            locale = \"en\",\n            device = \"desktop\",\n            platform = \"linux\",\n"
+              "            isDebug = \"true\",\n        },\n    },\n}\n");
     WriteFile(src / "build_settings.json", "{}\n");
     WriteFile(src / "Resources/Templates/Empty.template.json", R"({"name": "Empty"})");
     WriteFile(src / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
@@ -164,9 +165,9 @@ class LauncherTest : public testsupport::EngineTest {
   }
   void AnswerServerList(const std::string& base) { server_.Route("/serverlist", testsupport::Reply{.body = ServerListAnswer(base)}); }
 
-  // The server's version record: its body is the given members.
-  void ServerRecord(const std::string& members) {
-    server_.Route("/cdn/version.txt", testsupport::Reply{.body = "return { " + members + " }\n"});
+  // The server's version record with one member (name = "value").
+  void ServerRecord(const std::string& member) {
+    server_.Route("/cdn/version.txt", testsupport::Reply{.body = "return {\n    " + member + ",\n}\n"});
   }
 
   // Boots as GameEntry does: the launcher is created, then CheckUpdate.

@@ -1,0 +1,97 @@
+// The launcher's decisions before any content moves: the forced update against the server's minimum
+// version, and the server list (endpoints in order, empty lists, answers that name no usable server).
+#include "engine/services/system_services.h"
+#include "tests/launcher/launcher_fixture.h"
+
+namespace launchertest {
+namespace {
+
+using Decisions = LauncherTest;
+
+TEST_F(Decisions, AServerMinimumAboveTheApplicationForcesTheStorePage) {
+  const struct {
+    const char* record;
+    bool forced;
+  } cases[] = {{"min_ver = \"1.0.1\"", true}, {"min_ver = \"1.0.0\"", false}, {"min_ver = \"0.9.9\"", false},
+               {"res_ver = \"8\"", false}};  // no "min_ver": nothing to force
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    Restart();
+    log_->Clear();
+    ServerRecord(c.record);
+    Boot();
+    if (c.forced) {
+      ASSERT_TRUE(StepUntil([&] { return PopUp() != nullptr; })) << LogText();
+      EXPECT_EQ(PopUpText("TxtTitle"), "") << LogText();
+      EXPECT_EQ(PopUpText("TxtInfo"), "New version");
+      ConfirmPopUp();
+      Step();
+      EXPECT_EQ(engine::SystemServices::Instance().openedUrls().back(), "https://store.example/app/com.example.launcher");
+      Step(30);
+      EXPECT_FALSE(log_->Contains("checkHandler check catalog url->")) << "the flow stops at the forced update";
+      EXPECT_EQ(PopUp(), nullptr);
+    } else {
+      ASSERT_TRUE(RunToGame()) << LogText();
+    }
+  }
+}
+
+TEST_F(Decisions, TheFirstEndpointFailingLeavesTheChoiceToTheSecond) {
+  server_.Route("/down", testsupport::Reply{.status = 503});
+  server_.Route("/second", testsupport::Reply{.body = ServerListAnswer(server_.Url("/cdn"))});
+  AnswerServerList("https://127.0.0.1:1/unused");
+  Prepare(Game().package, {server_.Url("/down"), server_.Url("/second"), server_.Url("/serverlist")});
+  Boot();
+  ASSERT_TRUE(RunToGame()) << LogText();
+  EXPECT_EQ(server_.RequestsTo("/down").size(), 1u);
+  EXPECT_EQ(server_.RequestsTo("/second").size(), 1u);
+  EXPECT_EQ(server_.RequestsTo("/serverlist").size(), 0u) << "the list stops at the first answer";
+  EXPECT_EQ(Game::GameDefine::ASSETS_CDN_URL, server_.Url("/cdn"));
+  EXPECT_EQ(server_.RequestsTo("/down").at(0).Header("clientv"), "1.0.0");
+}
+
+TEST_F(Decisions, AnswersThatNameNoUsableServerLeaveTheBaseEmpty) {
+  const struct {
+    const char* what;
+    std::string body;
+    const char* line;
+  } cases[] = {
+      {"an http:// server", ServerListAnswer("http://127.0.0.1:9/cdn"), "Refused content server http://127.0.0.1:9/cdn"},
+      {"no servers", "\"" + Common::Utils::AES::Encrypt(R"({"update_servers": []})") + "\"", "CDN URL->"},
+      {"not enciphered", "{\"update_servers\": [\"https://x\"]}", "does not decipher"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    log_->Clear();
+    server_.Route("/serverlist", testsupport::Reply{.body = c.body});
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return log_->Contains("checkHandler status->Failed") || log_->Contains("dataHandler Status->Failed"); }))
+        << LogText();
+    EXPECT_TRUE(log_->Contains(c.line)) << LogText();
+    EXPECT_EQ(Game::GameDefine::ASSETS_CDN_URL, "");
+    EXPECT_FALSE(log_->Contains("Main.Init"));
+    EXPECT_EQ(PopUp(), nullptr) << "a failed step shows no pop-up";
+  }
+}
+
+TEST_F(Decisions, EmptyListsReachTheContentCheckAtOnceWithAnEmptyBase) {
+  Game::BuildSettings settings = Game::BuildSettings::Current();
+  settings.server_list_dev.clear();
+  Game::BuildSettings::Set(settings);
+  Game::GameDefine::ResetForNewRun();
+  Boot();
+  Step();
+  EXPECT_TRUE(log_->Contains("CDN URL->")) << LogText();
+  EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST_F(Decisions, AServerListThatIsNotHttpsIsNeverAsked) {
+  Prepare(Game().package, {"http://127.0.0.1:9/serverlist", server_.Url("/serverlist")});
+  Boot();
+  ASSERT_TRUE(RunToGame()) << LogText();
+  EXPECT_TRUE(log_->Contains("Refused server list http://127.0.0.1:9/serverlist"));
+}
+
+}  // namespace
+}  // namespace launchertest
