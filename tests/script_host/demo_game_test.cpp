@@ -48,6 +48,14 @@ struct Round {
 
 class DemoGameTest : public scripthosttest::ScriptHostTest {
  protected:
+  // A run ends as the application does. After quit no localized text of this engine is left, but
+  // one the game destroyed inside its quit hook never got its disable hook from Engine::Quit and
+  // still listens on the text table's refresh event: drop it so no later test calls into freed
+  // memory.
+  void TearDown() override {
+    if (!engine_->hasQuit()) engine_->Quit();
+    LocalizationManager::Localizers.RemoveAllListeners();
+  }
   // Packs the demo's assets and version record and mounts them on the current engine.
   void MountDemo() {
     std::map<std::string, std::string> files = {{"content.json", LocalLayout()},
