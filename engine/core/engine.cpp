@@ -253,21 +253,26 @@ void Engine::Quit() {
   if (has_quit_) return;
   EndOfFrame();
   std::vector<Ref<Component>> live(components_.begin(), components_.end());
+  // Whatever a phase's hooks destroy gets its own disable and destroy hooks before the next phase,
+  // as at the end of any frame, so nothing it registered elsewhere outlives it unannounced.
   for (auto& ref : live) {
     if (Component* c = ref.get(); c && c->awoken_) c->OnApplicationQuit();
   }
+  EndOfFrame();
   for (auto& ref : live) {
     if (Component* c = ref.get(); c && c->enable_notified_) {
       c->enable_notified_ = false;
       c->OnDisable();
     }
   }
+  EndOfFrame();
   for (auto& ref : live) {
     if (Component* c = ref.get(); c && c->awoken_) {
       c->destroy_delivered_ = true;
       c->OnDestroy();
     }
   }
+  EndOfFrame();
   has_quit_ = true;
   for (auto& object : objects_) object->MarkDeadRecursive(pending_destroy_);
   pending_destroy_.clear();

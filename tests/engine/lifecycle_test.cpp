@@ -129,6 +129,27 @@ TEST_F(LifecycleTest, QuitDeliversQuitThenDisableThenDestroy) {
   EXPECT_TRUE(engine_->hasQuit());
 }
 
+// Destroys its target from its quit hook, as a game releasing its content at quit does.
+class QuitReleaser : public engine::Component {
+  ENGINE_COMPONENT("Tests.QuitReleaser")
+
+ public:
+  engine::GameObject* target = nullptr;
+
+ protected:
+  void OnApplicationQuit() override { engine::Destroy(target); }
+};
+
+TEST_F(LifecycleTest, WhatAQuitHookDestroysStillGetsItsDisableAndDestroyHooks) {
+  engine::GameObject::Create("q")->AddComponent<QuitReleaser>()->target = engine::GameObject::Create("b");
+  Add(engine::GameObject::Find("b"), "b");
+  Add(engine::GameObject::Create("a"), "a");
+  Step(1);
+  Take();
+  engine_->Quit();
+  EXPECT_EQ(Take(), (Lines{"a.Quit", "b.OnDisable", "b.OnDestroy", "a.OnDisable", "a.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, PauseReachesEveryAwakeComponent) {
   Add(engine::GameObject::Create("a"), "a");
   Take();
