@@ -13,6 +13,7 @@ int Main(int argc, char** argv) {
   AddLuaTableCommand(app, &exit_code);
   AddCipherCommand(app, &exit_code);
   AddScriptCommand(app, &exit_code);
+  AddServeCommand(app, &exit_code);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -14,5 +14,6 @@ void AddRunCommand(CLI::App& app, int* exit_code);       // run_command.cpp
 void AddLuaTableCommand(CLI::App& app, int* exit_code);  // luatable_command.cpp
 void AddCipherCommand(CLI::App& app, int* exit_code);    // cipher_command.cpp
 void AddScriptCommand(CLI::App& app, int* exit_code);    // script_command.cpp
+void AddServeCommand(CLI::App& app, int* exit_code);     // serve_command.cpp
 
 }  // namespace gameclient
