@@ -106,9 +106,8 @@ std::vector<std::string> BundlesIn(const fs::path& folder) {
 }
 
 std::string ServerListAnswer(const std::string& base) {
-  return "\"" +
-         Common::Utils::AES::Encrypt(R"({"update_server": ")" + base + R"(", "version": "1.0.0", "update_servers": [")" + base + R"("]})") +
-         "\"";
+  const std::string answer = R"({"update_server": ")" + base + R"(", "version": "1.0.0", "update_servers": [")" + base + R"("]})";
+  return "\"" + Common::Utils::AES::Encrypt(answer, kPassphrase, {}, kVector) + "\"";
 }
 
 void AnswerServerList(TestServer& server, const std::string& base) {

@@ -54,7 +54,7 @@ std::vector<std::string> BundlesIn(const std::filesystem::path& folder);
 
 // Serves `serverFolder` under /cdn/ and answers /serverlist naming <server>/cdn as the content server.
 void ServeGame(TestServer& server, const std::filesystem::path& serverFolder);
-// The enciphered server-list answer naming `base` as the content server.
+// The server-list answer naming `base` as the content server, enciphered with the client's settings.
 std::string ServerListAnswer(const std::string& base);
 void AnswerServerList(TestServer& server, const std::string& base);
 // Replaces the server's version record by one holding the single member `member` (name = "value").
