@@ -10,6 +10,9 @@ namespace Common::Utils {
 void RegisterHostApi(engine::lua::Registry& registry) {
   static std::set<engine::lua::Registry*> done;
   if (!done.insert(&registry).second) return;
+  RegisterEngineAppApi(registry);
+  RegisterEngineObjectsApi(registry);
+  RegisterEngineUiApi(registry);
   RegisterStorageApi(registry);
   RegisterBootApi(registry);
   RegisterScriptApi(registry);

@@ -10,7 +10,7 @@
 //   engine.SceneInstance     s.scene, s.root, s.activated, s:Activate()
 //   engine.ResourceLocation  l.InternalId, l.ProviderId, l.PrimaryKey
 //   engine.AssetBundle       b.name, b:GetAllAssetNames(), b:Contains(key), b:LoadAsset(key)
-//   engine.GameObject        g.name (declared here unless another area declared the class first)
+//   engine.GameObject        g.name, when the engine's own classes (host_api_engine.h) are not declared
 // Content objects, bundles, locations and handles cross as shared objects (engine/lua/shared_object.h):
 // what a script holds stays valid while it holds it, even after its owner was unloaded.
 #pragma once

@@ -1,5 +1,6 @@
 // The demo game (examples/demo) packed by contentc and run by the script manager: its rounds and
-// summary, the HUD and the content it files under its session, its save record across runs.
+// summary, the HUD under the interface canvas with its score, the content it files under its
+// session, the quit it asks for at the end, its save record across runs.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "boot/game_define.h"
 #include "boot/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -141,14 +143,22 @@ TEST_F(DemoGameTest, APlayLoadsItsContentPlaysEveryRoundThenReleasesItAll) {
   MountDemo();
   StartGame();
   StepUntilPrinted("demo: round 1/");
-  // While playing: the config and the HUD are filed as keyed content, and the HUD's title is localized.
+  // While playing: the config and the HUD are filed as keyed content, the HUD is on the interface
+  // canvas, its title is localized and its score text follows the rounds.
   EXPECT_TRUE(res().m_dictKeyedAssetInfo.count(kConfigKey));
   EXPECT_TRUE(res().m_dictKeyedAssetInfo.count(kHudKey));
   engine::GameObject* hud = engine::GameObject::Find("Hud");
   ASSERT_NE(hud, nullptr);
+  ASSERT_NE(Game::GameDefine::UICanvas(), nullptr);
+  EXPECT_EQ(hud->transform()->parent(), Game::GameDefine::UICanvas()->transform());
   engine::Transform* title = hud->transform()->Find("TxtTitle");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->gameObject()->GetComponent<engine::Text>()->text(), "Demo Game");
+  const engine::Text* score = hud->transform()->Find("TxtScore")->gameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(score->text(), std::to_string(Rounds().back().score));
+  StepUntilPrinted("demo: round 2/");
+  EXPECT_EQ(score->text(), std::to_string(Rounds().back().score));
+  EXPECT_FALSE(engine_->quitRequested()) << "no quit while playing";
 
   StepUntilPrinted("demo: finished ");
   auto lines = Printed();
@@ -171,8 +181,11 @@ TEST_F(DemoGameTest, APlayLoadsItsContentPlaysEveryRoundThenReleasesItAll) {
   EXPECT_THAT(lines, testing::Contains(summary));
   EXPECT_THAT(lines, testing::Contains("demo: Well played! Final score " + std::to_string(total) + "."));
 
-  // After the summary: the session's content is released and the HUD destroyed.
+  // After the summary: the session's content is released, the HUD destroyed, and the application
+  // asked to quit.
   EXPECT_THAT(lines, testing::Contains("demo: content released, HUD gone"));
+  EXPECT_TRUE(engine_->quitRequested());
+  EXPECT_EQ(engine_->quitCode(), 0);
   EXPECT_FALSE(res().m_dictKeyedAssetInfo.count(kConfigKey));
   EXPECT_FALSE(res().m_dictKeyedAssetInfo.count(kHudKey));
   EXPECT_TRUE(res().m_dictReferAssetInfo.empty());

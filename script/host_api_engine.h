@@ -1,0 +1,61 @@
+// The engine's facilities as scripts see them: the engine.* script classes and the engine they reach.
+//
+// Registered by host_api_engine_app.cpp, host_api_engine_objects.cpp and host_api_engine_ui.cpp.
+//
+// Every class reads the running engine (Engine::Current()); with none running, a use raises
+// "no engine is running". Engine objects (scene objects and components) are references that follow
+// the object: once destroyed, engine.isnull(x) is true and using a member raises
+// "<Class>.<member>: object is destroyed".
+//
+//   engine.Application   version, identifier, platform, systemLanguage, persistentDataPath (static);
+//                        Quit(code?) asks the runner to quit with the exit code (default 0) after the
+//                        frame: the application's quit hooks run before it exits
+//   engine.Time          deltaTime, unscaledDeltaTime, time, unscaledTime, fixedDeltaTime, frameCount;
+//                        timeScale (get/set; a negative or non-finite scale is an error)
+//   engine.Screen        width, height, dpi, safeArea (an engine.Rect), sleepTimeout (get/set; see
+//                        engine.SleepTimeout.NeverSleep / SystemSetting)
+//   engine.Debug         Log(v), LogWarning(v), LogError(v): v as tostring gives it, one engine log line
+//                        of that kind; Assert(condition, v?) writes an assert line when condition is false
+//   engine.Object        o.name (get/set; a component's is its object's), Object.Destroy(o) (nil or a
+//                        destroyed object: nothing happens)
+//   engine.GameObject    name, tag, layer, activeSelf, activeInHierarchy, SetActive(b), transform,
+//                        CompareTag(t), GetComponent(typeName), GetComponentInChildren(typeName,
+//                        includeInactive?), GameObject.Find(name)
+//   engine.Component     gameObject, transform, enabled (get/set), isActiveAndEnabled,
+//                        GetComponent(typeName)
+//   engine.Transform     parent (get/set: set keeps the world placement), SetParent(p, worldPositionStays?
+//                        default true), root, childCount, GetChild(i) (from 0; nil out of range),
+//                        Find(nameOrPath), IsChildOf(t), GetSiblingIndex(), SetSiblingIndex(i),
+//                        SetAsFirstSibling(), SetAsLastSibling(); localPosition, position, localScale,
+//                        localEulerAngles, eulerAngles (engine.Vector3), localRotation, rotation
+//                        (engine.Quaternion) get/set; lossyScale, forward, up, right;
+//                        TransformPoint(v), InverseTransformPoint(v)
+//   engine.RectTransform anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot (engine.Vector2)
+//                        get/set; rect (engine.Rect)
+//   engine.Canvas        sortingOrder (get/set)
+//   engine.CanvasScaler  scaleFactor
+//   engine.Selectable    interactable (get/set); the base of the widgets below
+//   engine.Button        onClick (event), Click() (a player's click: false when not operable)
+//   engine.Slider        value (get/set: clamped, raises onValueChanged), minValue, maxValue,
+//                        SetValueWithoutNotify(v), onValueChanged (event of the value)
+//   engine.Toggle        isOn (get/set: raises onValueChanged), SetIsOnWithoutNotify(b), Click(),
+//                        onValueChanged
+//   engine.Dropdown      value (get/set: clamped), options (get/set), onValueChanged
+//   engine.InputField    text (get/set), onValueChanged, onEndEdit
+//   engine.Text          text, fontSize, color (engine.Color), get/set
+//   engine.Image         color, fillAmount (0..1), sprite, get/set
+//
+// A component crosses as its registered script class; one of a type without a class of its own (a
+// framework component derived from Text, say) as the nearest engine class above.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace Common::Utils {
+
+// The running engine; throws std::runtime_error("no engine is running"), a script error, when none is.
+engine::Engine& ScriptEngine();
+
+}  // namespace Common::Utils

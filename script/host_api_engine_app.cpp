@@ -1,0 +1,122 @@
+// Script surface of the engine's frame and process facts: engine.Application, Time, Screen, Debug.
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/lua/class_builder.h"
+#include "engine/lua/math_records.h"
+#include "engine/lua/registry.h"
+#include "script/host_api.h"
+#include "script/host_api_engine.h"
+
+namespace Common::Utils {
+
+namespace {
+
+// Any script value as the text tostring gives it (a log message).
+struct LogText {
+  std::string text;
+};
+
+// The script types of the static-only classes.
+struct DebugLog {};
+struct SleepTimeout {};
+
+void Write(engine::LogKind kind, const LogText& message) { engine::Log::Write(kind, message.text); }
+
+void SetTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) {
+    throw std::runtime_error(engine::Format("engine.Time.timeScale: {0} is not a time scale (0 or more)", scale));
+  }
+  ScriptEngine().time().timeScale = scale;
+}
+
+}  // namespace
+
+}  // namespace Common::Utils
+
+namespace engine::lua {
+
+// Reads through luaL_tolstring inside a protected call, so a failing __tostring becomes a
+// conversion error instead of a Lua error jumping over the host's frames.
+template <>
+struct Stack<Common::Utils::LogText> {
+  static Common::Utils::LogText Get(lua_State* L, int idx) {
+    const bool none = lua_type(L, idx) == LUA_TNONE;
+    idx = lua_absindex(L, idx);
+    lua_pushcfunction(L, &ToText);
+    if (none) lua_pushnil(L);
+    else lua_pushvalue(L, idx);
+    const bool ok = lua_pcall(L, 1, 1, 0) == LUA_OK;
+    std::string result = "error object is not a string";
+    if (lua_type(L, -1) == LUA_TSTRING) {
+      std::size_t size = 0;
+      const char* text = lua_tolstring(L, -1, &size);
+      result.assign(text, size);
+    }
+    lua_pop(L, 1);
+    if (!ok) throw ConversionError(result);
+    return {std::move(result)};
+  }
+  static std::string Name(const Registry&) { return "any"; }
+
+ private:
+  static int ToText(lua_State* L) {
+    luaL_tolstring(L, 1, nullptr);
+    return 1;
+  }
+};
+
+}  // namespace engine::lua
+
+namespace Common::Utils {
+
+engine::Engine& ScriptEngine() {
+  if (!engine::Engine::HasCurrent()) throw std::runtime_error("no engine is running");
+  return engine::Engine::Current();
+}
+
+void RegisterEngineAppApi(engine::lua::Registry& registry) {
+  using engine::ApplicationInfo;
+  registry.Class<ApplicationInfo>("engine.Application")
+      .StaticGetter("version", [] { return ScriptEngine().application().version; })
+      .StaticGetter("identifier", [] { return ScriptEngine().application().identifier; })
+      .StaticGetter("platform", [] { return ScriptEngine().application().platform; })
+      .StaticGetter("systemLanguage", [] { return ScriptEngine().application().systemLanguage; })
+      .StaticGetter("persistentDataPath", [] { return ScriptEngine().application().persistentDataPath; })
+      .Static("Quit", [](std::optional<int> code) { ScriptEngine().RequestQuit(code.value_or(0)); });
+
+  registry.Class<engine::FrameTime>("engine.Time")
+      .StaticGetter("deltaTime", [] { return ScriptEngine().time().deltaTime; })
+      .StaticGetter("unscaledDeltaTime", [] { return ScriptEngine().time().unscaledDeltaTime; })
+      .StaticGetter("time", [] { return ScriptEngine().time().time; })
+      .StaticGetter("unscaledTime", [] { return ScriptEngine().time().unscaledTime; })
+      .StaticGetter("fixedDeltaTime", [] { return ScriptEngine().time().fixedDeltaTime; })
+      .StaticGetter("frameCount", [] { return ScriptEngine().time().frameCount; })
+      .StaticProperty("timeScale", [] { return ScriptEngine().time().timeScale; }, &SetTimeScale);
+
+  registry.Class<engine::Screen>("engine.Screen")
+      .StaticGetter("width", [] { return ScriptEngine().screen().width; })
+      .StaticGetter("height", [] { return ScriptEngine().screen().height; })
+      .StaticGetter("dpi", [] { return ScriptEngine().screen().dpi; })
+      .StaticGetter("safeArea", [] { return ScriptEngine().screen().safeArea; })
+      .StaticProperty("sleepTimeout", [] { return ScriptEngine().screen().sleepTimeout; },
+                      [](int timeout) { ScriptEngine().screen().sleepTimeout = timeout; });
+  registry.Class<SleepTimeout>("engine.SleepTimeout")
+      .StaticGetter("NeverSleep", [] { return engine::Screen::kNeverSleep; })
+      .StaticGetter("SystemSetting", [] { return engine::Screen::kSystemSetting; });
+
+  registry.Class<DebugLog>("engine.Debug")
+      .Static("Log", [](const LogText& message) { Write(engine::LogKind::Log, message); })
+      .Static("LogWarning", [](const LogText& message) { Write(engine::LogKind::Warning, message); })
+      .Static("LogError", [](const LogText& message) { Write(engine::LogKind::Error, message); })
+      .Static("Assert", [](bool condition, std::optional<LogText> message) {
+        if (!condition) Write(engine::LogKind::Assert, message.value_or(LogText{"Assertion failed"}));
+      });
+}
+
+}  // namespace Common::Utils
