@@ -81,6 +81,8 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   engine::Task GetDownloadSize(std::vector<engine::ResourceLocationPtr> keyList);
   engine::Task DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize);
   engine::Task DownloadFiles(std::vector<engine::ResourceLocationPtr> keyList, double totalSize);
+  // Diagnostic outside the flow: logs how many loaded catalogs the server has newer versions of, and updates them.
+  engine::Task TestKeyed();
 
   // The address the forced-update pop-up opens for a channel ("Default": the Android store page of
   // the package, "Tap": the second store's page); empty for other channels.

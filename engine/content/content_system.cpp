@@ -152,6 +152,14 @@ bool ContentSystem::RemoveResourceLocator(const std::shared_ptr<ResourceLocator>
   return true;
 }
 
+bool ContentSystem::ReplaceResourceLocator(const std::shared_ptr<ResourceLocator>& locator, std::shared_ptr<ResourceLocator> replacement) {
+  auto it = std::find(locators_.begin(), locators_.end(), locator);
+  if (it == locators_.end() || !replacement || locator == source_tree_) return false;
+  if (initialized_locator_ == locator) initialized_locator_ = replacement;
+  *it = std::move(replacement);
+  return true;
+}
+
 void ContentSystem::ClearResourceLocators() {
   locators_.clear();
   if (source_tree_) locators_.push_back(source_tree_);

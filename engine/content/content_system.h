@@ -15,6 +15,7 @@
 //   locators          engine/content/resource_locator.h, source_tree_locator.h
 //   providers         engine/content/resource_provider.h, engine/content/providers/*.h
 //   handles           engine/content/operation_handle.h
+//   catalog updates   engine/content/catalog_updates.h   (which server keeps a loaded catalog current)
 //
 // Resolving a location (TransformInternalId): the internal-id transform hook, when installed, maps
 // the location to a text (else its internal id is taken as it stands); then every "{name}" whose name
@@ -145,6 +146,10 @@ class ContentSystem {
   // Removes every loaded locator (catalog): keys resolve through nothing until another loads. A
   // mounted source tree stays: it is the content, not a catalog.
   void ClearResourceLocators();
+  // Puts `replacement` in the place of the loaded `locator` (keys it knows keep their precedence).
+  // False, changing nothing, when `locator` is not loaded, is the mounted source tree's or
+  // `replacement` is null.
+  bool ReplaceResourceLocator(const std::shared_ptr<ResourceLocator>& locator, std::shared_ptr<ResourceLocator> replacement);
   // The loaded locators, in load order.
   const std::vector<std::shared_ptr<ResourceLocator>>& ResourceLocators() const { return locators_; }
   // The locations of the first locator that knows the key for that type; empty when none does.
@@ -177,6 +182,26 @@ class ContentSystem {
   // Loads the catalog at a path or HTTPS URL (read afresh every time) and, when it loads, adds its
   // locator. With autoRelease the handle is released once its completion callbacks have run.
   TypedOperationHandle<ResourceLocator> LoadContentCatalogAsync(const std::string& path, bool autoRelease = false);
+
+  // ---- Catalog updates (engine/content/catalog_updates.h: which catalogs a server keeps current) ----
+
+  // The locator ids of the loaded catalogs whose server holds a newer version, in locator order,
+  // each once. For every loaded catalog the runtime settings tie to a remote hash location, the
+  // server's hash is fetched through the text provider (HTTPS only; each hash location once) and
+  // compared with the hash of the bytes the catalog was loaded from (ResourceLocator::Origin).
+  // Completes in a later frame. Fails, naming the address, when a hash cannot be fetched or is not
+  // an MD5 hash. Succeeds with an empty list when no catalog is tied (no runtime settings, only a
+  // source tree, catalogs the settings do not name). With autoReleaseHandle the handle is released
+  // once its completion callbacks have run (read the result in a callback or a task's await).
+  TypedOperationHandle<std::vector<std::string>> CheckForCatalogUpdates(bool autoReleaseHandle = true);
+  // Fetches the server's catalog of every loaded catalog with one of `locatorIds` (the remote
+  // catalog of its update source) and puts each new locator in the place of the old one. Result:
+  // the new locators, in the order of the ids (repeats dropped). All or nothing: when an id names
+  // no loaded catalog tied to a server (done at once), or a catalog cannot be fetched or parsed, it
+  // fails and every old locator stays. An empty list succeeds at once with none. autoReleaseHandle
+  // as above.
+  TypedOperationHandle<std::vector<std::shared_ptr<ResourceLocator>>> UpdateCatalogs(std::vector<std::string> locatorIds,
+                                                                                      bool autoReleaseHandle = true);
 
   // ---- Loads ----
 

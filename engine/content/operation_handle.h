@@ -23,7 +23,8 @@
 // TypedOperationHandle<T> is the same handle with typed result access; Convert<T>() and Untyped()
 // change the view without a new acquisition. T is a content object class (TextAsset, Texture, ...,
 // result std::shared_ptr<T>), GameObject (an instantiation: the new object, or nullptr),
-// std::int64_t (a download size: 0 when absent) or bool (a success flag: false when absent).
+// std::int64_t (a download size: 0 when absent), bool (a success flag: false when absent) or
+// std::vector<V> (a list, such as locator ids or locators: empty when absent).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/content/content_operation.h"
 #include "engine/content/scene_instance.h"
@@ -64,6 +66,15 @@ struct OperationResultOf<bool> {
   static Type From(const std::shared_ptr<ContentObject>& result) {
     auto value = std::dynamic_pointer_cast<ValueResult<bool>>(result);
     return value && value->value();
+  }
+};
+
+template <typename V>
+struct OperationResultOf<std::vector<V>> {
+  using Type = std::vector<V>;
+  static Type From(const std::shared_ptr<ContentObject>& result) {
+    auto value = std::dynamic_pointer_cast<ValueResult<std::vector<V>>>(result);
+    return value ? value->value() : Type();
   }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,13 @@
 #include "engine/content/resource_location.h"
 
 namespace engine {
+
+// Where a loaded catalog was read from: the address its provider read (internal id transformed
+// and resolved) and the MD5 of the bytes read, as 32 lower-case hexadecimal digits.
+struct CatalogOrigin {
+  std::string address;
+  std::string hash;
+};
 
 // A source of locations by key. Locators are content objects so that a catalog load can give one.
 class ResourceLocator : public ContentObject {
@@ -24,6 +32,14 @@ class ResourceLocator : public ContentObject {
   virtual bool Locate(const std::string& key, ResourceType type, std::vector<ResourceLocationPtr>& out) const = 0;
 
   ResourceType resourceType() const override { return ResourceType::ContentCatalog; }
+
+  // Set by the catalog provider on the locators it loads; none for locators made otherwise (a
+  // mounted source tree, a map built in code).
+  const std::optional<CatalogOrigin>& Origin() const { return origin_; }
+  void SetOrigin(CatalogOrigin origin) { origin_ = std::move(origin); }
+
+ private:
+  std::optional<CatalogOrigin> origin_;
 };
 
 // The location map: an ordered map from key to a list of locations.

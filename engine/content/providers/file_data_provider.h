@@ -6,7 +6,8 @@
 namespace engine {
 
 // Reads the request's address (content_fetch.h) and decodes the bytes (DecodeAsset) as DecodeAs().
-// Files may change under one name, so loads never share an operation.
+// Files may change under one name, so loads never share an operation. A decoded catalog keeps the
+// address it was read from and the MD5 of its bytes (ResourceLocator::Origin).
 class FileDataProvider : public ResourceProvider {
  public:
   using ResourceProvider::ResourceProvider;
