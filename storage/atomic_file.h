@@ -9,8 +9,9 @@
 namespace Common::Utils {
 
 // For files that must survive a crash (records, catalogs, hashes). The content is written to
-// "<path>.tmp-<pid>-<counter>" in the same folder, flushed to disk, and renamed over `path`, so the
-// file always holds either its old content or the complete new one. Missing folders are created.
+// "<path>.<pid>-<counter>.tmp" in the same folder, flushed to disk, and renamed over `path`, so the
+// file always holds either its old content or the complete new one; such files that a killed process
+// left are deleted at the next write of `path`. Missing folders are created.
 // An empty path gives false at once. On failure the temporary file is removed, `path` is left as it
 // was, one error line is logged ("AtomicFile.WriteAllBytes failed! path = {0} with err = {1}", or
 // the same with WriteAllText) and the result is false.

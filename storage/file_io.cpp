@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
+
+#include "engine/core/temp_files.h"
 
 namespace Common::Utils::FileIo {
 
@@ -91,6 +92,7 @@ void Rename(const std::filesystem::path& from, const std::filesystem::path& to) 
 template <typename Fill>
 void ReplaceThroughTemp(const std::filesystem::path& target, mode_t mode, bool durable, Fill fill) {
   if (target.empty()) throw std::system_error(ENOENT, std::system_category(), "open");
+  engine::RemoveAbandonedTempFiles(target);
   const std::filesystem::path temp = TempPathBeside(target);
   Fd out = Open(temp, O_WRONLY | O_CREAT | O_EXCL, mode);
   try {
@@ -140,12 +142,7 @@ void WriteAll(const std::filesystem::path& path, std::span<const uint8_t> data) 
   out.Close();
 }
 
-std::filesystem::path TempPathBeside(const std::filesystem::path& target) {
-  static std::atomic<unsigned long long> counter{0};
-  std::filesystem::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  return temp;
-}
+std::filesystem::path TempPathBeside(const std::filesystem::path& target) { return engine::TempPathBeside(target); }
 
 void ReplaceAtomically(const std::filesystem::path& target, std::span<const uint8_t> data) {
   ReplaceThroughTemp(target, 0666, true, [&](int fd) { WriteFd(fd, data); });

@@ -21,12 +21,13 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path);
 // written so far.
 void WriteAll(const std::filesystem::path& path, std::span<const uint8_t> data);
 
-// A fresh name in the folder of `target`: "<target>.tmp-<pid>-<counter>".
+// A fresh name in the folder of `target`: "<target>.<pid>-<counter>.tmp" (engine::TempPathBeside).
 std::filesystem::path TempPathBeside(const std::filesystem::path& target);
 
 // Writes `data` to a temporary file beside `target`, flushes it to disk, renames it over `target` and
 // flushes the folder. Readers see the old content or the new one, never a mix; a crash never leaves a
-// partial `target`. On failure the temporary file is removed and `target` is untouched.
+// partial `target`. On failure the temporary file is removed and `target` is untouched. Like every
+// replacement here it first deletes the temporary files of `target` that a killed process left.
 void ReplaceAtomically(const std::filesystem::path& target, std::span<const uint8_t> data);
 
 // Copies the file `from` to a temporary file beside `to` (keeping the source's permission bits), then

@@ -1,10 +1,11 @@
 // The local cache of content bundles, one file per bundle name and 128-bit version hash.
 #include "engine/content/bundle_cache.h"
 
-#include <atomic>
 #include <cstdio>
 #include <system_error>
-#include <unistd.h>
+#include <vector>
+
+#include "engine/core/temp_files.h"
 
 namespace engine {
 
@@ -92,9 +93,8 @@ bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<co
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return SetError(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
 
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temp = path;
-  temp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  RemoveAbandonedTempFiles(path);
+  const std::filesystem::path temp = TempPathBeside(path);
   std::FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) return SetError(error, "cannot write " + temp.string());
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -130,16 +130,42 @@ bool BundleCache::Remove(std::string_view name, const Hash128& hash) {
 
 bool BundleCache::ClearName(std::string_view name) {
   if (root_.empty() || !IsValidName(name)) return false;
-  std::error_code ec;
-  std::filesystem::remove_all(root_ / std::string(name), ec);
-  return !ec;
+  return ClearFolder(root_ / std::string(name));
 }
 
 bool BundleCache::Clear() {
   if (root_.empty()) return false;
+  std::vector<std::filesystem::path> names;
   std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-  return !ec;
+  for (auto it = std::filesystem::directory_iterator(root_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_symlink(type_ec) && it->is_directory(type_ec)) names.push_back(it->path());
+  }
+  // A missing root holds nothing; any other failure to list it may leave versions behind.
+  bool cleared = !ec || ec == std::errc::no_such_file_or_directory;
+  for (const std::filesystem::path& name : names) cleared = ClearFolder(name) && cleared;
+  return cleared;
+}
+
+bool BundleCache::ClearFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  // A link is never followed: it goes itself, as a version of the cache would.
+  if (std::filesystem::is_symlink(folder, ec)) return std::filesystem::remove(folder, ec) || !ec;
+  std::vector<std::filesystem::path> versions;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    if (Hash128::Parse(it->path().filename().string())) versions.push_back(it->path());
+  }
+  if (ec && ec != std::errc::no_such_file_or_directory) return false;
+  bool cleared = true;
+  for (const std::filesystem::path& version : versions) {
+    std::error_code remove_ec;
+    std::filesystem::remove_all(version, remove_ec);
+    cleared = cleared && !remove_ec;
+  }
+  std::filesystem::remove(folder, ec);  // fails, and keeps it, while other files are in it
+  return cleared;
 }
 
 }  // namespace engine

@@ -28,8 +28,10 @@ struct Hash128 {
 //
 // A name is one path segment: empty names, "." and "..", and names holding "/", "\" or a NUL are
 // refused (Has is false, Path is empty, Store fails), so a name taken from a URL can never reach
-// outside the root. Every operation is synchronous and main-thread only. Store writes a temporary
-// file and renames it into place, so a bundle is either whole in the cache or absent.
+// outside the root. The root may be shared with other files (the content cache folder also holds
+// the download manager's files and the launcher's catalogs), which no operation here deletes.
+// Every operation is synchronous and main-thread only. Store writes a temporary file and renames it
+// into place, so a bundle is either whole in the cache or absent.
 class BundleCache {
  public:
   BundleCache() = default;
@@ -55,14 +57,19 @@ class BundleCache {
 
   // The cached versions of a name, in no particular order.
   std::vector<Hash128> Versions(std::string_view name) const;
-  // Deletes one version, every version of a name, or the whole cache (the root folder included).
-  // True when nothing of it is left afterwards (also when nothing was there); false for a refused
-  // name, without a root, or when the files could not be deleted.
+  // Deletes one version, every version of a name, or every version of every name. Only the cache's
+  // own version folders (<root>/<name>/<32 hex digits>/) go, and a name folder left empty: other
+  // files under the root stay. True when nothing of it is left afterwards (also when nothing was
+  // there); false for a refused name, without a root, or when the files could not be deleted.
   bool Remove(std::string_view name, const Hash128& hash);
   bool ClearName(std::string_view name);
   bool Clear();
 
  private:
+  // Deletes the version folders in one name folder, then the name folder if it is left empty (a
+  // link in the name folder's place is removed, never followed).
+  static bool ClearFolder(const std::filesystem::path& folder);
+
   std::filesystem::path root_;
 };
 

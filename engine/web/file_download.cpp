@@ -1,26 +1,16 @@
 // Download handler that writes the response body to a file as it arrives.
 #include "engine/web/file_download.h"
 
-#include <atomic>
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <unistd.h>
-#include <zlib.h>
+
+#include "engine/core/temp_files.h"
 
 namespace engine {
-
-namespace {
-// A name no other download in this process (or another process) uses at the same time.
-std::filesystem::path TempNameFor(const std::filesystem::path& path) {
-  static std::atomic<unsigned> counter{0};
-  std::string suffix = "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".part";
-  std::filesystem::path temp = path;
-  temp += suffix;
-  return temp;
-}
-}  // namespace
 
 FileDownload::FileDownload(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -32,7 +22,8 @@ bool FileDownload::Open() {
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   if (ec) return Fail("cannot create folder " + path_.parent_path().string() + ": " + ec.message());
-  temp_ = TempNameFor(path_);
+  RemoveAbandonedTempFiles(path_);
+  temp_ = TempPathBeside(path_);
   file_ = std::fopen(temp_.c_str(), "wb");
   if (!file_) {
     std::string reason = std::strerror(errno);

@@ -12,7 +12,8 @@ namespace engine {
 // Streams the body into a temporary file beside `path` (its missing parent folders are created),
 // renamed onto `path` when a whole answer below 400 has arrived (an empty body gives an empty file).
 // Otherwise — aborted, failed, timed out, an error status, or the handler destroyed mid-transfer —
-// the temporary file is deleted and whatever was at `path` before stays as it was.
+// the temporary file is deleted and whatever was at `path` before stays as it was. Temporary files
+// that a killed process left beside `path` are deleted when the next download to `path` opens its own.
 //
 // It keeps the CRC-32 of the bytes it wrote, so a caller that checks the file's checksum need not
 // read the file back.

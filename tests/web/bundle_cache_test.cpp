@@ -1,6 +1,9 @@
 // The bundle cache's layout, its versions, clearing, and the names and hashes it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/bundle_cache.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,6 +48,30 @@ TEST(BundleCacheTest, StoresEachVersionUnderNameAndHash) {
   EXPECT_TRUE(cache.Has("fx", one));
   EXPECT_TRUE(cache.Clear());
   EXPECT_FALSE(cache.Has("fx", one));
+}
+
+TEST(BundleCacheTest, ClearingDeletesOnlyVersionsAndKeepsOtherFilesOfASharedRoot) {
+  testsupport::TempDir dir;
+  BundleCache cache(dir.path());
+  const Hash128 one = *Hash128::Parse("11111111111111111111111111111111");
+  // What else the content cache folder holds: a download record, downloaded files, a catalog.
+  for (const char* name : {"CachedFiles.txt", "catalog_1.0.0.json", "ui/11111111111111111111111111111111.bundle"}) {
+    std::filesystem::create_directories(dir.File(name).parent_path());
+    std::ofstream(dir.File(name)) << "kept";
+  }
+  ASSERT_TRUE(cache.Store("ui", one, kBytes));
+  ASSERT_TRUE(cache.Store("fx", one, kBytes));
+  EXPECT_TRUE(cache.ClearName("ui"));
+  EXPECT_FALSE(cache.Has("ui", one));
+  EXPECT_TRUE(cache.Has("fx", one));
+  ASSERT_TRUE(cache.Store("ui", one, kBytes));
+  EXPECT_TRUE(cache.Clear());
+  EXPECT_FALSE(cache.Has("ui", one));
+  EXPECT_FALSE(cache.Has("fx", one));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("fx"))) << "a name folder left empty goes";
+  for (const char* name : {"CachedFiles.txt", "catalog_1.0.0.json", "ui/11111111111111111111111111111111.bundle"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.File(name))) << name;
+  }
 }
 
 TEST(BundleCacheTest, NamesThatLeaveTheRootAreRefused) {
