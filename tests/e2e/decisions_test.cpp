@@ -1,0 +1,86 @@
+// The launcher's decisions before content moves, against real servers: the forced update, server
+// lists that fail or are empty, and a server list that names a content server without TLS.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/launcher_client.h"
+
+namespace e2e {
+namespace {
+
+// A port on 127.0.0.1 that refuses connections: bound (so nothing else takes it) but not listening.
+class ClosedPort {
+ public:
+  ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+      port_ = ntohs(address.sin_port);
+    }
+  }
+  ~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+using E2EDecisions = E2ETest;
+
+TEST_F(E2EDecisions, AServerMinimumAboveTheApplicationOpensTheStorePageInsteadOfTheGame) {
+  AddToServerRecord("min_ver = \"1.0.1\"");
+  const fs::path answers = dir_.File("native-answers.json");
+  testsupport::launcher::WriteFile(answers, R"({"com.example.e2e.ActivityDelegate": {"getSysUdid": "udid-e2e"}})");
+  ClientRun run = Run({"--platform", "android", "--native-answers", answers.string()});
+  EXPECT_EQ(run.Count("auto-confirm: pressed BtnConfirm of HintView \"\": New version"), 1u) << run.Text();
+  EXPECT_TRUE(run.Has("OpenURL->https://store.example/app/com.example.e2e")) << "the default channel's store page of the package";
+  EXPECT_FALSE(run.Has("checkHandler check catalog url->")) << "the flow stops at the forced update";
+  EXPECT_FALSE(run.Has("Main.Init"));
+  EXPECT_EQ(Answered(".bundle"), 0u);
+  EXPECT_EQ(run.status.code, kBudgetSpent);
+}
+
+TEST_F(E2EDecisions, AClosedFirstServerListLeavesTheChoiceToTheSecond) {
+  ClosedPort closed;
+  UseServerLists({closed.Url("/serverlist"), ServerListUrl()});
+  ClientRun run = Run();
+  EXPECT_TRUE(run.Has("Main.Init")) << run.Text();
+  EXPECT_TRUE(run.Has("error\tFailed to connect to 127.0.0.1 port " + std::to_string(closed.port()))) << run.Text();
+  EXPECT_TRUE(run.Has("CDN URL->" + ContentUrl())) << run.Text();
+  EXPECT_EQ(ListAnswers().size(), 1u);
+  EXPECT_EQ(Answered(".bundle"), 2u);
+}
+
+TEST_F(E2EDecisions, EmptyServerListsEndTheFlowAtTheCatalogCheckWithAnEmptyBase) {
+  UseServerLists({});
+  ClientRun run = Run();
+  EXPECT_EQ(run.status.signal, 0) << run.Text();
+  EXPECT_EQ(run.status.code, kBudgetSpent) << run.Text();
+  EXPECT_TRUE(run.HasLine("log\tCDN URL->")) << run.Text();
+  EXPECT_TRUE(run.Has("checkHandler status->Failed")) << run.Text();
+  EXPECT_FALSE(run.Has("Main.Init"));
+  EXPECT_FALSE(run.Has("auto-confirm:")) << "a failed step shows no pop-up";
+  EXPECT_TRUE(ListAnswers().empty());
+  EXPECT_TRUE(ContentAnswers().empty());
+}
+
+TEST_F(E2EDecisions, AServerListNamingAContentServerWithoutTlsIsRefused) {
+  Serve({.contentScheme = "http"});
+  ClientRun run = Run();
+  EXPECT_TRUE(run.Has("Refused content server http://127.0.0.1:")) << run.Text();
+  EXPECT_FALSE(run.Has("Main.Init"));
+  EXPECT_EQ(run.status.code, kBudgetSpent);
+  EXPECT_TRUE(ContentAnswers().empty()) << "nothing is fetched from it";
+}
+
+}  // namespace
+}  // namespace e2e
