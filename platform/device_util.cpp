@@ -45,8 +45,14 @@ DeviceBase* DeviceUtil::Device() {
   if (!m_Device) {
     const std::string& platform = SelectedPlatform();
     if (platform == "android") {
-      m_Device = std::make_unique<Android::AndroidDevice>(engine::NativeSide::CurrentShared(),
-                                                          BuildSettings::Current().android_activity_delegate);
+      try {
+        m_Device = std::make_unique<Android::AndroidDevice>(engine::NativeSide::CurrentShared(),
+                                                            BuildSettings::Current().android_activity_delegate);
+      } catch (const engine::NativeCallError& e) {
+        // Without its Java side the Android device cannot serve; the defaults keep the client running.
+        engine::LogError("DeviceUtil: the Android device did not start ({0}); the default device serves", e.what());
+        m_Device = std::make_unique<DeviceBase>();
+      }
     } else {
       m_Device = std::make_unique<DeviceBase>();
       if (platform == "ios") IOS::IOSWapper::Instance()->InitWapper();

@@ -2,6 +2,9 @@
 #include "platform/android/android_device.h"
 
 #include <chrono>
+#include <type_traits>
+
+#include "engine/core/log.h"
 
 #include "engine/services/notifications.h"
 #include "engine/services/system_services.h"
@@ -24,7 +27,14 @@ AndroidDevice::AndroidDevice(std::shared_ptr<engine::NativeSide> side, std::stri
 
 template <typename R>
 R AndroidDevice::CallStatic(const std::string& method, const engine::NativeArgs& args) {
-  return engine::NativeAs<R>(side_->CallStatic(class_name_, method, args), class_name_ + "." + method);
+  // A failing Java call is the platform's fault, not the game's: it is logged and the call gives
+  // its type's empty value, as a call the platform does not answer.
+  try {
+    return engine::NativeAs<R>(side_->CallStatic(class_name_, method, args), class_name_ + "." + method);
+  } catch (const engine::NativeCallError& e) {
+    engine::LogError("AndroidDevice.{0} failed: {1}", method, e.what());
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
 }
 
 void AndroidDevice::Init() {}

@@ -17,8 +17,9 @@ inline constexpr const char* kNotificationChannel = "d_channel";
 class AndroidDevice : public DeviceBase {
  public:
   // Makes one object of `className` (constructor without arguments), calls its instance method
-  // "init", then gets AndroidWapper::Instance() and calls its InitWapper. Native failures
-  // (NativeCallError) pass on to the caller.
+  // "init", then gets AndroidWapper::Instance() and calls its InitWapper. A failure to make or
+  // initialise the object (NativeCallError) passes on to the caller; a later call that fails is
+  // logged and gives its type's empty value ("", false, 0).
   AndroidDevice(std::shared_ptr<engine::NativeSide> side, std::string className);
 
   // The activity-delegate object.

@@ -91,20 +91,18 @@ TEST_F(AndroidDeviceTest, OperationsCallTheDelegatesStaticMethodsAndReadTheirAns
   EXPECT_TRUE(engine::SystemServices::Instance().openedUrls().empty());
 }
 
-TEST_F(AndroidDeviceTest, BridgeErrorsPassToTheCaller) {
+TEST_F(AndroidDeviceTest, BridgeErrorsAreLoggedAndTheClientGoesOn) {
   auto bare = std::make_shared<engine::DesktopNativeSide>();
   engine::NativeSide::SetCurrent(bare);
   DeviceUtil::UsePlatform("android");
-  try {
-    DeviceUtil::GetDeviceUDID();
-    FAIL() << "an unanswered text method must fail";
-  } catch (const engine::NativeCallError& e) {
-    EXPECT_STREQ(e.what(), "native call com.example.game.ActivityDelegate.getSysUdid answered none, not a text");
-  }
+  EXPECT_EQ(DeviceUtil::GetDeviceUDID(), "") << "an unanswered text method gives the empty text";
+  EXPECT_TRUE(log_->Contains(
+      "AndroidDevice.getSysUdid failed: native call com.example.game.ActivityDelegate.getSysUdid answered none, not a text"));
 
   Game::BuildSettings::Set({});  // no delegate class configured
   DeviceUtil::UsePlatform("android");
-  EXPECT_THROW(DeviceUtil::Device(), engine::NativeCallError);
+  EXPECT_EQ(dynamic_cast<Game::Plat::Android::AndroidDevice*>(DeviceUtil::Device()), nullptr) << "the default device serves";
+  EXPECT_TRUE(log_->Contains("DeviceUtil: the Android device did not start (native NewObject: no class name given)"));
 }
 
 TEST_F(AndroidDeviceTest, NotificationsNeedTheChannelAndAPositiveDelay) {
