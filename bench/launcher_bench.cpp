@@ -22,21 +22,23 @@
 //                                steps cost when nothing has to be downloaded
 // <route> is "content" (the server's version record says custom_downloader "false": the content
 // system's own download) or "manager" ("true": the download manager). Besides the time, each start
-// counts its frames, the frames that began with no web transfer in flight (quiet_frames: the ones
-// the launcher's own steps take; the others wait for the network, and how many of those a tight
-// loop steps depends only on how fast its frames are), the requests the server saw, and for a
-// fresh install the time and frames to the pop-up.
+// counts the CPU time of the frame loop's thread (client_cpu_ms), its frames, the frames that began
+// with no web transfer in flight (quiet_frames: the ones the launcher's own steps take; the others
+// wait for the network, and how many of those a tight loop steps depends only on how fast its
+// frames are), the requests the server saw, and for a fresh install the time and frames to the
+// pop-up.
 // At the end the figures of each route over every run go to stderr, fresh / curl among them.
 //
 // LAUNCHER_BENCH_TRACE=1 prints every start's log lines with their time and frame to stderr.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,14 +107,22 @@ enum class Route { ContentSystem, DownloadManager };
 std::unique_ptr<testsupport::TestServer> Serve(Route route) {
   auto server = std::make_unique<testsupport::TestServer>(testsupport::TestServer::Scheme::Https);
   client::ServeGame(*server, Game().server_folder);
-  client::ServerRecord(*server, route == Route::DownloadManager ? "custom_downloader = \"true\"" : "custom_downloader = \"false\"");
+  client::ServerRecord(*server,
+                       route == Route::DownloadManager ? "custom_downloader = \"true\"" : "custom_downloader = \"false\"");
   return server;
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Sets a flag when the game's Init prints its line.
 class InitWatch {
  public:
-  InitWatch() : id_(engine::Log::AddHandler([this](const engine::LogLine& line) { seen_ = seen_ || line.message == "Main.Init"; })) {}
+  InitWatch()
+      : id_(engine::Log::AddHandler([this](const engine::LogLine& line) { seen_ = seen_ || line.message == "Main.Init"; })) {}
   ~InitWatch() { engine::Log::RemoveHandler(id_); }
   InitWatch(const InitWatch&) = delete;
   InitWatch& operator=(const InitWatch&) = delete;
@@ -166,6 +176,7 @@ class Trace : public engine::LogSink {
 // What one start (or one curl run) took; summed over runs by Totals.
 struct Figures {
   double seconds = 0;
+  double client_cpu_seconds = 0;  // CPU time of the frame loop's thread (the server's threads not counted)
   double frames = 0;
   double quiet_frames = 0;   // frames that began with no web transfer in flight
   double popup_seconds = 0;  // CheckUpdate to the confirmation pop-up
@@ -174,6 +185,7 @@ struct Figures {
 
   Figures& operator+=(const Figures& other) {
     seconds += other.seconds;
+    client_cpu_seconds += other.client_cpu_seconds;
     frames += other.frames;
     quiet_frames += other.quiet_frames;
     popup_seconds += other.popup_seconds;
@@ -214,6 +226,7 @@ Start StartToGame(const fs::path& data, Route route, bool fresh) {
   InitWatch init;
   const std::shared_ptr<Trace> trace = Trace::AttachWhenAsked();
   bool confirmed = false;
+  const double cpu_begin = ThreadCpuSeconds();
   const Clock::time_point begin = Clock::now();
   Clock::time_point last_frame = begin;
   client::Boot();
@@ -241,9 +254,11 @@ Start StartToGame(const fs::path& data, Route route, bool fresh) {
     std::this_thread::yield();
   }
   f.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  f.client_cpu_seconds = ThreadCpuSeconds() - cpu_begin;
   f.requests = static_cast<double>(server->RequestCount());
   Trace::Finish(trace);
-  if (start.error.empty() && fresh) start.error = confirmed ? EachBundleOnce(*server) : "no confirmation pop-up on a fresh install";
+  if (start.error.empty() && fresh)
+    start.error = confirmed ? EachBundleOnce(*server) : "no confirmation pop-up on a fresh install";
   engine->Quit();
   engine.reset();
   client::ForgetClient();
@@ -276,6 +291,7 @@ RouteTotals& TotalsOf(Route route) { return totals_by_route[route == Route::Down
 void ReportStarts(benchmark::State& state, const Totals& totals, bool fresh) {
   if (fresh) state.SetBytesProcessed(static_cast<std::int64_t>(totals.runs * Game().bundle_bytes));
   state.counters["ms"] = totals.Milliseconds();
+  state.counters["client_cpu_ms"] = totals.Mean(&Figures::client_cpu_seconds) * 1e3;
   state.counters["frames"] = totals.Mean(&Figures::frames);
   state.counters["quiet_frames"] = totals.Mean(&Figures::quiet_frames);
   state.counters["requests"] = totals.Mean(&Figures::requests);
@@ -368,23 +384,30 @@ void Curl(benchmark::State& state, Route route) {
   TotalsOf(route).curl.Merge(totals);
 }
 
-// Per route, over every run of this process: fresh / curl, the frames and the warm start.
+// "62.5 ms (client CPU 20.1 ms), 330 frames (6 quiet), 204 requests, over 9 starts"
+std::string Describe(const Totals& t) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%.1f ms (client CPU %.1f ms), %.0f frames (%.0f quiet), %.0f requests, over %.0f starts",
+                t.Milliseconds(), t.Mean(&Figures::client_cpu_seconds) * 1e3, t.Mean(&Figures::frames),
+                t.Mean(&Figures::quiet_frames), t.Mean(&Figures::requests), t.runs);
+  return text;
+}
+
+// Per route, over every run of this process: the starts, curl, fresh / curl and the target.
 void PrintSummary() {
-  const std::pair<const char*, Route> routes[] = {{"content system", Route::ContentSystem}, {"download manager", Route::DownloadManager}};
+  const std::pair<const char*, Route> routes[] = {{"content system", Route::ContentSystem},
+                                                  {"download manager", Route::DownloadManager}};
   for (const auto& [name, route] : routes) {
     const RouteTotals& t = TotalsOf(route);
-    if (t.fresh.runs > 0 && t.curl.runs > 0) {
-      std::fprintf(stderr,
-                   "%s: fresh %.1f ms, %.0f frames (%.0f quiet), pop-up after %.1f ms and %.0f frames, %.0f requests, over %.0f "
-                   "starts; curl %.1f ms over %.0f runs; fresh / curl %.2f\n",
-                   name, t.fresh.Milliseconds(), t.fresh.Mean(&Figures::frames), t.fresh.Mean(&Figures::quiet_frames),
-                   t.fresh.Mean(&Figures::popup_seconds) * 1e3, t.fresh.Mean(&Figures::popup_frames), t.fresh.Mean(&Figures::requests),
-                   t.fresh.runs, t.curl.Milliseconds(), t.curl.runs, t.fresh.Milliseconds() / t.curl.Milliseconds());
+    if (t.fresh.runs > 0) {
+      std::fprintf(stderr, "%s, fresh: %s; the pop-up after %.1f ms and %.0f frames\n", name, Describe(t.fresh).c_str(),
+                   t.fresh.Mean(&Figures::popup_seconds) * 1e3, t.fresh.Mean(&Figures::popup_frames));
     }
-    if (t.warm.runs > 0) {
-      std::fprintf(stderr, "%s: warm %.1f ms, %.0f frames (%.0f quiet), %.0f requests, over %.0f starts", name, t.warm.Milliseconds(),
-                   t.warm.Mean(&Figures::frames), t.warm.Mean(&Figures::quiet_frames), t.warm.Mean(&Figures::requests), t.warm.runs);
-      if (t.fresh.runs > 0 && t.curl.runs > 0) {
+    if (t.warm.runs > 0) std::fprintf(stderr, "%s, warm: %s\n", name, Describe(t.warm).c_str());
+    if (t.curl.runs > 0) std::fprintf(stderr, "%s, curl: %.1f ms over %.0f runs\n", name, t.curl.Milliseconds(), t.curl.runs);
+    if (t.fresh.runs > 0 && t.curl.runs > 0) {
+      std::fprintf(stderr, "%s: fresh / curl %.2f", name, t.fresh.Milliseconds() / t.curl.Milliseconds());
+      if (t.warm.runs > 0) {
         std::fprintf(stderr, "; fresh %.1f ms against 1.3 x curl + warm = %.1f ms", t.fresh.Milliseconds(),
                      1.3 * t.curl.Milliseconds() + t.warm.Milliseconds());
       }
@@ -411,7 +434,8 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark((std::string("fresh/") + name).c_str(), Fresh, route));
     configure(benchmark::RegisterBenchmark((std::string("curl/") + name).c_str(), Curl, route));
   }
-  for (const auto& [name, route] : routes) configure(benchmark::RegisterBenchmark((std::string("warm_") + name).c_str(), Warm, route));
+  for (const auto& [name, route] : routes)
+    configure(benchmark::RegisterBenchmark((std::string("warm_") + name).c_str(), Warm, route));
   std::fprintf(stderr, "%zu remote bundles, %.2f MB, from the loopback HTTPS server; %u cores\n", Game().bundles.size(),
                Game().bundle_bytes / 1e6, std::thread::hardware_concurrency());
   benchmark::RunSpecifiedBenchmarks();

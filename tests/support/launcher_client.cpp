@@ -133,7 +133,8 @@ void ForgetClient() {
   LocalizationManager::curLanguage = "ChineseSimplified";  // the table loads again at the next switch
 }
 
-void PrepareClient(engine::Engine& engine, const fs::path& package, const fs::path& data, const std::vector<std::string>& serverLists) {
+void PrepareClient(engine::Engine& engine, const fs::path& package, const fs::path& data,
+                   const std::vector<std::string>& serverLists) {
   ForgetClient();
   Game::RegisterFrameworkComponents();
   Game::BuildSettings settings;
