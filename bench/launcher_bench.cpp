@@ -215,9 +215,13 @@ struct Start {
   std::string error{};  // empty when the game was reached
 };
 
+// A device's frame period, for starts stepped at 60 frames a second.
+constexpr std::chrono::duration<double> kFramePeriod{1.0 / 60.0};
+
 // Starts a client over `data` against a new server for `route`. A fresh install confirms the pop-up
-// and fetches every bundle once; a warm start shows no pop-up.
-Start StartToGame(const fs::path& data, Route route, bool fresh) {
+// and fetches every bundle once; a warm start shows no pop-up. Paced, each frame starts a frame
+// period after the one before (as on a device), so `frames` counts what a player would wait.
+Start StartToGame(const fs::path& data, Route route, bool fresh, bool paced = false) {
   const std::unique_ptr<testsupport::TestServer> server = Serve(route);
   Start start;
   Figures& f = start.figures;
@@ -251,7 +255,11 @@ Start StartToGame(const fs::path& data, Route route, bool fresh) {
     f.frames += 1;
     f.quiet_frames += quiet;
     if (trace) trace->frames = static_cast<std::uint64_t>(f.frames);
-    std::this_thread::yield();
+    if (paced) {
+      std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(kFramePeriod * f.frames));
+    } else {
+      std::this_thread::yield();
+    }
   }
   f.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   f.client_cpu_seconds = ThreadCpuSeconds() - cpu_begin;
@@ -283,7 +291,7 @@ struct Totals {
 };
 
 struct RouteTotals {
-  Totals fresh, curl, warm;
+  Totals fresh, curl, warm, warm_paced;
 };
 RouteTotals totals_by_route[2];
 RouteTotals& TotalsOf(Route route) { return totals_by_route[route == Route::DownloadManager ? 1 : 0]; }
@@ -318,7 +326,7 @@ void Fresh(benchmark::State& state, Route route) {
   TotalsOf(route).fresh.Merge(totals);
 }
 
-void Warm(benchmark::State& state, Route route) {
+void Warm(benchmark::State& state, Route route, bool paced) {
   testsupport::TempDir data;
   if (const Start install = StartToGame(data.path(), route, /*fresh=*/true); !install.error.empty()) {
     state.SkipWithError(("the install before the warm starts: " + install.error).c_str());
@@ -326,7 +334,7 @@ void Warm(benchmark::State& state, Route route) {
   }
   Totals totals;
   for (auto _ : state) {
-    const Start start = StartToGame(data.path(), route, /*fresh=*/false);
+    const Start start = StartToGame(data.path(), route, /*fresh=*/false, paced);
     if (!start.error.empty()) {
       state.SkipWithError(start.error.c_str());
       break;
@@ -336,7 +344,7 @@ void Warm(benchmark::State& state, Route route) {
   }
   if (totals.runs == 0) return;
   ReportStarts(state, totals, /*fresh=*/false);
-  TotalsOf(route).warm.Merge(totals);
+  (paced ? TotalsOf(route).warm_paced : TotalsOf(route).warm).Merge(totals);
 }
 
 // The anchor: curl fetching every remote bundle into an empty folder, five at a time, from one server
@@ -404,6 +412,9 @@ void PrintSummary() {
                    t.fresh.Mean(&Figures::popup_seconds) * 1e3, t.fresh.Mean(&Figures::popup_frames));
     }
     if (t.warm.runs > 0) std::fprintf(stderr, "%s, warm: %s\n", name, Describe(t.warm).c_str());
+    if (t.warm_paced.runs > 0) {
+      std::fprintf(stderr, "%s, warm at 60 frames a second: %s (target: under 30 frames)\n", name, Describe(t.warm_paced).c_str());
+    }
     if (t.curl.runs > 0) std::fprintf(stderr, "%s, curl: %.1f ms over %.0f runs\n", name, t.curl.Milliseconds(), t.curl.runs);
     if (t.fresh.runs > 0 && t.curl.runs > 0) {
       std::fprintf(stderr, "%s: fresh / curl %.2f", name, t.fresh.Milliseconds() / t.curl.Milliseconds());
@@ -434,8 +445,10 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark((std::string("fresh/") + name).c_str(), Fresh, route));
     configure(benchmark::RegisterBenchmark((std::string("curl/") + name).c_str(), Curl, route));
   }
-  for (const auto& [name, route] : routes)
-    configure(benchmark::RegisterBenchmark((std::string("warm_") + name).c_str(), Warm, route));
+  for (const auto& [name, route] : routes) {
+    configure(benchmark::RegisterBenchmark((std::string("warm_") + name).c_str(), Warm, route, false));
+    configure(benchmark::RegisterBenchmark((std::string("warm60_") + name).c_str(), Warm, route, true));
+  }
   std::fprintf(stderr, "%zu remote bundles, %.2f MB, from the loopback HTTPS server; %u cores\n", Game().bundles.size(),
                Game().bundle_bytes / 1e6, std::thread::hardware_concurrency());
   benchmark::RunSpecifiedBenchmarks();
