@@ -4,7 +4,8 @@
 // Script classes (RegisterContentTypes):
 //   engine.OperationHandle   h:IsValid(), h.IsDone, h.Status ("None", "Succeeded", "Failed"),
 //                            h.Result, h.PercentComplete, h.Error (nil without one), h.DebugName,
-//                            h:OnCompleted(fn) (fn(h) in a later frame), h:Release()
+//                            h:OnCompleted(fn) (fn(h) in a later frame), h:Release(); a handle the
+//                            collector takes unreleased is released in the next frame's step 2
 //   engine.ContentObject     o.name; the base of every content object
 //   engine.TextAsset         t.text (UTF-8, byte-order mark dropped), t.bytes (the raw bytes)
 //   engine.SceneInstance     s.scene, s.root, s.activated, s:Activate()

@@ -19,9 +19,23 @@ void NextFrame(std::function<void()> fn) {
 
 bool HandleToken::IsValid() const { return !released && operation && operation->IsAlive(); }
 
+HandleToken::~HandleToken() {
+  if (released || !operation || !operation->IsAlive()) return;
+  // The last copy went without a release: a fresh acquisition takes over the hold and is released
+  // in the next frame. Should that completion be dropped unrun (its engine destroyed), the fresh
+  // acquisition is dropped in turn and comes back here, by then without that engine.
+  auto orphan = std::make_shared<HandleToken>();
+  orphan->operation = std::move(operation);
+  if (Engine::HasCurrent()) {
+    Engine::Current().PostCompletion([orphan] { ContentOperation::Release(orphan); });
+  } else {
+    ContentOperation::Release(orphan);
+  }
+}
+
 ContentOperation::~ContentOperation() {
-  // Dropped without a release (every handle let go): what it kept may be the web request whose
-  // completion is running right now, so it goes in the next frame here too.
+  // Only reached without Destroy when no acquisition ever held it. What it kept may be the web
+  // request whose completion is running right now, so it goes in the next frame here too.
   if (!kept_.empty()) NextFrame([kept = std::move(kept_)] {});
 }
 

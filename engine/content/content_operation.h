@@ -8,6 +8,15 @@
 // hooks run (the provider's Release, destroying a tracked instance, releasing the operations it
 // depended on) and every handle to it turns invalid.
 //
+// Dropped acquisitions: when the last copy of an acquisition goes without a release, the
+// acquisition is released all the same, through Release, in step 2 of the next frame (posted with
+// Engine::PostCompletion) — never inside the destructor that let go, which may run in the middle of
+// other content work (a completion, a provider's call, the script collector). Until then the
+// operation stays shared: a load in between joins it instead of loading again. When that frame never
+// comes (the engine is destroyed first) the release runs as the engine lets go of its queue; with no
+// engine at all it runs at once. A copy held by a pending completion callback counts as a copy: the
+// acquisition goes after the callback ran.
+//
 // Completion: Complete() sets the status, runs internal continuations at once (so a chain whose
 // every part completes inside the starting call is done when that call returns) and posts the
 // completion callbacks to step 2 of the next frame (Engine::PostCompletion): callbacks never run
@@ -29,7 +38,13 @@ class OperationHandle;
 class ContentOperation;
 
 // One acquisition of an operation: valid until released (once) or until its operation is destroyed.
+// Destroying one that was never released releases it later (see "Dropped acquisitions" above).
 struct HandleToken {
+  HandleToken() = default;
+  HandleToken(const HandleToken&) = delete;
+  HandleToken& operator=(const HandleToken&) = delete;
+  ~HandleToken();
+
   std::shared_ptr<ContentOperation> operation;
   bool released = false;
 
@@ -48,7 +63,7 @@ class ContentOperation : public std::enable_shared_from_this<ContentOperation> {
   // A new acquisition of `operation` (which must be alive).
   static std::shared_ptr<HandleToken> Acquire(const std::shared_ptr<ContentOperation>& operation);
   // Releases an acquisition: false when it was already released or its operation is gone. The last
-  // release destroys the operation.
+  // release destroys the operation. Explicit releases and dropped acquisitions both come here.
   static bool Release(const std::shared_ptr<HandleToken>& token);
 
   const std::string& debugName() const { return debug_name_; }

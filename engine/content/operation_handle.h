@@ -8,7 +8,13 @@
 //
 // A handle is one acquisition of its operation; copies share it, so releasing through any copy
 // releases it for all. Two loads of the same location give two acquisitions of one shared operation,
-// which lives until both are released.
+// which lives until both are released. Release is idempotent: a second call does nothing.
+//
+// Dropping the last copy of an acquisition that was not released releases it through the same path,
+// in step 2 of the next frame rather than inside the destructor (engine/content/content_operation.h,
+// "Dropped acquisitions"): bundles are unloaded, a tracked instance or loaded scene is destroyed and
+// dependencies are let go then. A script handle the Lua collector takes goes the same way. Release
+// explicitly when the moment matters.
 //
 //   IsValid        the acquisition is not released and its operation still exists
 //   IsDone         the operation has ended (Succeeded or Failed) — also true for an invalid handle,
