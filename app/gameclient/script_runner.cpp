@@ -92,8 +92,9 @@ int RunScript(const ScriptOptions& options) {
   int code = 0;
   try {
     env.DoString(*source, "@" + options.file);
+    // A quit asked for while the file ran (engine.Application.Quit) ends the run before any frame.
     auto update = env.GetFunction<void(float)>("Update");
-    if (update) {
+    if (update && !engine.quitRequested()) {
       code = kFramesSpent;
       for (int frame = 0; frame < options.client.frames; ++frame) {
         engine.Step(options.client.dt);
@@ -102,8 +103,8 @@ int RunScript(const ScriptOptions& options) {
         env.Tick();
         if (engine.quitRequested()) break;
       }
-      if (engine.quitRequested()) code = engine.quitCode();
     }
+    if (engine.quitRequested()) code = engine.quitCode();
   } catch (const engine::lua::LuaError& e) {
     code = Report(e, engine);
   }

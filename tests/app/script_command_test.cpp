@@ -1,4 +1,4 @@
-// gameclient script from the outside: a file that returns, one that steps frames and exits, errors.
+// gameclient script from the outside: a file that returns, frames stepped until exit, quits, errors.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,6 +40,22 @@ TEST(ScriptCommand, UpdateStepsFramesUntilExitOrTheBudget) {
   EXPECT_EQ(exits.out, "4\n");
   auto spent = RunLua(dir, "function Update(dt) end", "--frames 3");
   EXPECT_NE(spent.exit_code, 0);
+}
+
+TEST(ScriptCommand, AQuitAskedForWhileTheFileRunsEndsTheRunWithItsCode) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* name;
+    const char* code;
+  } cases[] = {
+      {"no Update", "engine.Application.Quit(4) print('after')"},
+      {"an Update that never runs", "engine.Application.Quit(4) print('after') function Update(dt) print('frame') end"},
+  };
+  for (const auto& c : cases) {
+    auto result = RunLua(dir, c.code);
+    EXPECT_EQ(result.exit_code, 4) << c.name << ": " << result.err;
+    EXPECT_EQ(result.out, "after\n") << c.name << ": the file runs to its end, then no frame steps";
+  }
 }
 
 TEST(ScriptCommand, AScriptErrorPrintsTheExceptionLine) {
