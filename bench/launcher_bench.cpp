@@ -309,18 +309,26 @@ void ReportStarts(benchmark::State& state, const Totals& totals, bool fresh) {
   }
 }
 
-void Fresh(benchmark::State& state, Route route) {
-  Totals totals;
+// One start per iteration, timed by its own figures; a failed start ends the benchmark with its error.
+template <typename StartOnce>
+void TimeStarts(benchmark::State& state, Totals& totals, StartOnce start_once) {
   for (auto _ : state) {
-    testsupport::TempDir data;
-    const Start start = StartToGame(data.path(), route, /*fresh=*/true);
+    const Start start = start_once();
     if (!start.error.empty()) {
       state.SkipWithError(start.error.c_str());
-      break;
+      return;
     }
     state.SetIterationTime(start.figures.seconds);
     totals.Add(start.figures);
   }
+}
+
+void Fresh(benchmark::State& state, Route route) {
+  Totals totals;
+  TimeStarts(state, totals, [route] {
+    testsupport::TempDir data;
+    return StartToGame(data.path(), route, /*fresh=*/true);
+  });
   if (totals.runs == 0) return;
   ReportStarts(state, totals, /*fresh=*/true);
   TotalsOf(route).fresh.Merge(totals);
@@ -333,15 +341,7 @@ void Warm(benchmark::State& state, Route route, bool paced) {
     return;
   }
   Totals totals;
-  for (auto _ : state) {
-    const Start start = StartToGame(data.path(), route, /*fresh=*/false, paced);
-    if (!start.error.empty()) {
-      state.SkipWithError(start.error.c_str());
-      break;
-    }
-    state.SetIterationTime(start.figures.seconds);
-    totals.Add(start.figures);
-  }
+  TimeStarts(state, totals, [&] { return StartToGame(data.path(), route, /*fresh=*/false, paced); });
   if (totals.runs == 0) return;
   ReportStarts(state, totals, /*fresh=*/false);
   (paced ? TotalsOf(route).warm_paced : TotalsOf(route).warm).Merge(totals);
