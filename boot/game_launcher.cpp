@@ -38,6 +38,7 @@ void ServerListData::Register() {
 }
 
 void GameLauncher::Init() {
+  ServerListData::Register();
   Common::Extend::KeyedAssetsEx::ResetTransformFunc();
   updater_ = BaseView::CreateView<UpdateView>();
   if (!updater_->UIObj()) updater_.reset();
@@ -125,7 +126,6 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
     co_await GetDownloadServerUrl(index + 1, std::move(form));
     co_return;
   }
-  ServerListData::Register();
   std::optional<ServerListData> data = HTTPManager::Instance()->DecodeResult<ServerListData>(*request);
   if (!data || data->update_servers.empty()) co_return;  // no servers: the base stays as it is
   const std::string& server = data->update_servers.front();

@@ -58,7 +58,8 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   void Reset();
   void Show();
   void Hide();
-  // Installs the content system's address transform and creates the progress view.
+  // Registers ServerListData for decoding, installs the content system's address transform and
+  // creates the progress view.
   void Init() override;
 
   // The progress view (none when its template is missing).

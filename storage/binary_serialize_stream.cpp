@@ -148,25 +148,19 @@ int64_t BinaryReader::VarInt() {
   return static_cast<int64_t>((bits >> 1) ^ (~(bits & 1) + 1));
 }
 
-float BinaryReader::Float32() {
-  Need(4);
-  uint32_t bits = 0;
-  for (std::size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(data_[at_ + i]) << (8 * i);
-  at_ += 4;
-  float value = 0;
+template <typename F, typename Bits>
+F BinaryReader::LittleEndianFloat() {
+  Need(sizeof(Bits));
+  Bits bits = 0;
+  for (std::size_t i = 0; i < sizeof(Bits); ++i) bits |= static_cast<Bits>(data_[at_ + i]) << (8 * i);
+  at_ += sizeof(Bits);
+  F value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-double BinaryReader::Float64() {
-  Need(8);
-  uint64_t bits = 0;
-  for (std::size_t i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(data_[at_ + i]) << (8 * i);
-  at_ += 8;
-  double value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+float BinaryReader::Float32() { return LittleEndianFloat<float, uint32_t>(); }
+double BinaryReader::Float64() { return LittleEndianFloat<double, uint64_t>(); }
 
 std::string BinaryReader::Text() {
   const uint64_t length = VarUInt();

@@ -116,6 +116,9 @@ class BinaryReader {
 
  private:
   void Need(std::size_t bytes) const;
+  // The next sizeof(Bits) bytes, little-endian, as the IEEE 754 value F.
+  template <typename F, typename Bits>
+  F LittleEndianFloat();
 
   std::span<const uint8_t> data_;
   std::size_t at_ = 0;

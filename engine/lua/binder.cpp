@@ -95,9 +95,9 @@ void PushMember(lua_State* L, const MemberInfo& member) {
   if (member.function != nullptr) lua_pushcclosure(L, member.function, 1);
 }
 
-// __index(obj, key): methods are functions of the members table; properties and events are their
-// MemberInfo, read at once.
-int InstanceIndex(lua_State* L) {
+// __index(obj, key) of instances and of classes: methods are functions of the members table;
+// properties and events are their MemberInfo, read at once.
+int MemberIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
     const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
@@ -142,16 +142,6 @@ int BoxToString(lua_State* L) {
   return 1;
 }
 
-int StaticIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-    const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return member->get(L, *member);
-  }
-  return 1;
-}
-
 // Class.key = value: a static property's setter; other keys are stored in the class table, so
 // scripts may add their own helpers to a host class.
 int StaticNewIndex(lua_State* L) {
@@ -191,7 +181,7 @@ void BuildMetatable(lua_State* L, const ClassInfo& info) {
     lua_setfield(L, -2, member->name.c_str());
   }
   lua_pushvalue(L, -1);
-  lua_pushcclosure(L, &InstanceIndex, 1);
+  lua_pushcclosure(L, &MemberIndex, 1);
   lua_setfield(L, -3, "__index");
   lua_pushlightuserdata(L, const_cast<ClassInfo*>(&info));
   lua_pushcclosure(L, &InstanceNewIndex, 2);
@@ -216,7 +206,7 @@ void BuildClassTable(lua_State* L, const ClassInfo& info) {
   }
   lua_createtable(L, 0, 3);
   lua_pushvalue(L, table + 1);
-  lua_pushcclosure(L, &StaticIndex, 1);
+  lua_pushcclosure(L, &MemberIndex, 1);
   lua_setfield(L, -2, "__index");
   lua_pushvalue(L, table + 1);
   lua_pushcclosure(L, &StaticNewIndex, 1);

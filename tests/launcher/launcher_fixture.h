@@ -57,8 +57,6 @@ struct PackedGame {
     const std::string error = client::Pack(src, package, server);
     if (!error.empty()) ADD_FAILURE() << error;
   }
-  // The bundle files on the server.
-  std::vector<std::string> RemoteBundles() const { return client::BundlesIn(server); }
 };
 
 class LauncherTest : public testsupport::EngineTest {
