@@ -24,6 +24,10 @@ struct RunOptions {
   // Certificate authority (PEM) that every web request's TLS peer is checked against; empty: the
   // system's bundle. Verification itself is always on.
   std::string ca_file;
+  // Seconds a web request may take to connect (TLS included), and without a byte moving; 0: the
+  // web layer's defaults.
+  int connect_timeout = 0;
+  int stall_timeout = 0;
   // Presses the confirm button of every pop-up object "HintView" once, the frame after it shows.
   bool auto_confirm = false;
   // A JSON script of frame-stamped input events (format in input_script.h); empty: none.

@@ -39,6 +39,12 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--log", options->log_file, "Write every log line to FILE as KIND<TAB>message");
   run->add_flag("--quiet", options->quiet, "No log lines on the console (and no status line)");
   run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
+  run->add_option("--connect-timeout", options->connect_timeout,
+                  "Seconds a web request may take to connect, TLS handshake included (default 15)")
+      ->check(CLI::PositiveNumber);
+  run->add_option("--stall-timeout", options->stall_timeout,
+                  "Seconds without a byte moving after which a web request fails (default 30)")
+      ->check(CLI::PositiveNumber);
   run->add_flag("--auto-confirm", options->auto_confirm, "Press the confirm button of every launcher pop-up (HintView) once");
   run->add_option("--input", options->input_file, "JSON script of frame-stamped input events (click, native)");
   run->add_flag("--until-quit", options->until_quit,

@@ -61,6 +61,10 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
   }
 
   env->previous_ca_file_ = engine::WebSettings::CaFile();
+  env->previous_connect_timeout_ = engine::WebSettings::ConnectTimeout();
+  env->previous_stall_timeout_ = engine::WebSettings::StallTimeout();
+  if (options.connect_timeout > 0) engine::WebSettings::SetConnectTimeout(options.connect_timeout);
+  if (options.stall_timeout > 0) engine::WebSettings::SetStallTimeout(options.stall_timeout);
   env->previous_platform_ = Game::Plat::DeviceUtil::Platform();
   env->previous_native_ = engine::NativeSide::CurrentShared();
   if (!options.ca_file.empty()) engine::WebSettings::SetCaFile(options.ca_file);
@@ -71,6 +75,8 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
 
 RunEnvironment::~RunEnvironment() {
   engine::WebSettings::SetCaFile(previous_ca_file_);
+  engine::WebSettings::SetConnectTimeout(previous_connect_timeout_);
+  engine::WebSettings::SetStallTimeout(previous_stall_timeout_);
   Game::Plat::DeviceUtil::UsePlatform(previous_platform_);
   engine::NativeSide::SetCurrent(previous_native_);
 }

@@ -44,6 +44,8 @@ class RunEnvironment {
   std::string native_log_path_;
   std::ofstream native_log_;
   std::string previous_ca_file_;
+  int previous_connect_timeout_ = 0;
+  int previous_stall_timeout_ = 0;
   std::string previous_platform_;
   std::shared_ptr<engine::NativeSide> previous_native_;
 };

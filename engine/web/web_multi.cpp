@@ -98,6 +98,23 @@ void WebMulti::CollectEnded() {
     request->transfer_.reset();
     ended_.push_back(request);
   }
+  EndStalled();
+}
+
+void WebMulti::EndStalled() {
+  const auto now = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < running_.size();) {
+    WebRequest* request = running_[i];
+    if (!request->transfer_->Stalled(*request, now)) {
+      ++i;
+      continue;
+    }
+    curl_multi_remove_handle(Multi(multi_), request->transfer_->easy());
+    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+    request->transfer_->EndStalled(*request);
+    request->transfer_.reset();
+    ended_.push_back(request);
+  }
 }
 
 void WebMulti::Poll() {

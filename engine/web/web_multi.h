@@ -48,6 +48,8 @@ class WebMulti {
   void EnsureSystem();
   bool Deliverable(const WebRequest& request) const;
   void CollectEnded();
+  // Ends the transfers that moved nothing for longer than their stall limit.
+  void EndStalled();
 
   void* multi_ = nullptr;  // CURLM*
   std::vector<WebRequest*> running_;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/web/header_name.h"
 #include "engine/web/web_multi.h"
+#include "engine/web/web_settings.h"
 #include "engine/web/web_transfer.h"
 
 namespace engine {
@@ -44,6 +45,15 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 
 void WebRequest::SetTimeout(int seconds) {
   if (CanSetUp("SetTimeout")) timeout_ = std::max(0, seconds);
+}
+
+void WebRequest::SetStallTimeout(int seconds) {
+  if (CanSetUp("SetStallTimeout")) stall_timeout_ = std::max(0, seconds);
+}
+
+int WebRequest::stallTimeout() const {
+  const int setting = WebSettings::StallTimeout();
+  return stall_timeout_ > 0 ? std::min(stall_timeout_, setting) : setting;
 }
 
 void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {

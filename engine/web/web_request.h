@@ -32,8 +32,12 @@
 //     resolved, TLS verification failed, aborted, or the download handler rejected the body (a
 //     checksum mismatch, a picture or sound it cannot decode, a file it cannot write); error() says
 //     which. The two flags never hold together.
-//   * Redirects are followed (at most 10, to http and https only); the code, headers and body are
-//     those of the last response. Every content coding libcurl knows (gzip, deflate, br, zstd) is
+//   * Redirects are followed (at most 10); a request made over https follows https redirects only,
+//     one made over http follows http and https. A refused redirect fails the request with the
+//     network-error flag and says where it led. The code, headers and body are those of the last
+//     response. Only http and https addresses are fetched.
+//   * Every request has a connect limit and a stall limit (WebSettings): a listener that never
+//     answers, a handshake that never ends and a body that stops arriving all fail the request. Every content coding libcurl knows (gzip, deflate, br, zstd) is
 //     asked for unless the request sets "Accept-Encoding" itself, and encoded bodies reach the
 //     download handler decoded either way.
 //   * TLS peer and host verification are always on; WebSettings::SetCaFile names the authorities.
@@ -64,7 +68,7 @@ class WebRequest {
   using Completion = std::function<void(WebRequest&)>;
 
   // A request of `method` ("GET", "HEAD", "POST", "PUT" or any other method token) for `url`
-  // (http, https or file), without handlers: the body is discarded unless a download handler is set.
+  // (http or https), without handlers: the body is discarded unless a download handler is set.
   // A request is neither copied nor moved, since its transfer refers to it.
   explicit WebRequest(std::string url, std::string method = "GET");
   // Dispose().
@@ -90,6 +94,10 @@ class WebRequest {
   void SetRequestHeader(std::string name, std::string value);
   // The time-out of the whole transfer, connection included; 0 or less (the default): none.
   void SetTimeout(int seconds);
+  // Seconds without a byte moving before the request fails; 0 or less (the default) takes
+  // WebSettings::StallTimeout(). The process-wide limit is also the ceiling: a request can ask for a
+  // shorter limit, never a longer one, so no request waits on a dead peer longer than the setting.
+  void SetStallTimeout(int seconds);
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
   void SetUploadHandler(std::unique_ptr<UploadHandler> handler);
   // Called once, when the request becomes done (not after Dispose, nor for an unsent request).
@@ -110,6 +118,8 @@ class WebRequest {
   const std::string& url() const { return url_; }
   const std::string& method() const { return method_; }
   int timeout() const { return timeout_; }
+  // The stall limit the request runs with.
+  int stallTimeout() const;
   const std::vector<Header>& requestHeaders() const { return request_headers_; }
   bool IsSent() const { return sent_; }
   bool IsDone() const { return done_; }
@@ -161,6 +171,7 @@ class WebRequest {
   std::string url_;
   std::string method_;
   int timeout_ = 0;
+  int stall_timeout_ = 0;
   std::vector<Header> request_headers_;
   std::unique_ptr<DownloadHandler> download_;
   std::unique_ptr<UploadHandler> upload_;

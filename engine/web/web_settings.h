@@ -1,4 +1,5 @@
-// Process-wide settings of web requests: the certificate authority that TLS peers are checked against.
+// Process-wide settings of web requests: the certificate authority that TLS peers are checked against,
+// and the time limits every request gets.
 #pragma once
 
 #include <string>
@@ -14,6 +15,19 @@ class WebSettings {
  public:
   static void SetCaFile(std::string path);
   static const std::string& CaFile();
+
+  // Seconds a request may take to connect, TLS handshake included (default 15). A dead or silent
+  // listener fails after this instead of waiting for the system's own limit.
+  static void SetConnectTimeout(int seconds);
+  static int ConnectTimeout();
+  // Seconds without a single byte moving, at any point after the connection (waiting for the answer
+  // or mid-body), after which a request fails (default 30). A slow but moving transfer never hits it.
+  // A request may ask for a shorter limit of its own (WebRequest::SetStallTimeout), never a longer one.
+  static void SetStallTimeout(int seconds);
+  static int StallTimeout();
+
+  static constexpr int kDefaultConnectTimeout = 15;
+  static constexpr int kDefaultStallTimeout = 30;
 };
 
 }  // namespace engine

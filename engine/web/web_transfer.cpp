@@ -1,10 +1,12 @@
 // Internal: one libcurl easy handle set up from a WebRequest, its callbacks and its result.
 #include "engine/web/web_transfer.h"
 
+#include <cctype>
 #include <charconv>
 #include <mutex>
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/web/header_name.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
@@ -30,6 +32,30 @@ bool HasHeader(const std::vector<WebRequest::Header>& headers, std::string_view 
     if (HeaderNameEquals(h.first, name)) return true;
   }
   return false;
+}
+
+bool IsHttps(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  }
+  return true;
+}
+
+// The reason a transfer ended, in words a log reader can act on.
+std::string EndingReason(CURL* easy, const WebRequest& request, CURLcode code, const char* buffer) {
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && request.responseCode() >= 300 && request.responseCode() < 400) {
+    if (auto location = request.GetResponseHeader("Location")) {
+      const char* from = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &from);
+      std::string reason = "refused redirect of " + request.url() + " to " + std::string(from ? from : location->c_str()) +
+                           ": a request made over https follows https redirects only";
+      LogWarning("Web request {0}: {1}", request.url(), reason);
+      return reason;
+    }
+  }
+  return buffer[0] != '\0' ? buffer : curl_easy_strerror(code);
 }
 
 // Collects the first failing option, so one check covers the whole set-up.
@@ -76,10 +102,11 @@ bool WebTransfer::Prepare(WebRequest& request, std::string& error) {
   o.Set(CURLOPT_ERRORBUFFER, error_buffer_);
   o.Set(CURLOPT_NOSIGNAL, 1L);
   o.Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  o.Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+  o.Set(CURLOPT_PROTOCOLS_STR, "http,https");
   o.Set(CURLOPT_FOLLOWLOCATION, 1L);
   o.Set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  o.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What came over a verified connection must not be swapped for something that did not.
+  o.Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url_) ? "https" : "http,https");
   o.Set(CURLOPT_ACCEPT_ENCODING, "");
   o.Set(CURLOPT_SSL_VERIFYPEER, 1L);
   o.Set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -88,6 +115,9 @@ bool WebTransfer::Prepare(WebRequest& request, std::string& error) {
     o.Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }
   if (request.timeout_ > 0) o.Set(CURLOPT_TIMEOUT, static_cast<long>(request.timeout_));
+  o.Set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(WebSettings::ConnectTimeout()));
+  // The stall limit is checked by the multi handle's polling (Stalled): libcurl's own low-speed
+  // check averages over several seconds and notices a stopped body late.
 
   o.Set(CURLOPT_WRITEFUNCTION, &WebTransfer::OnBody);
   o.Set(CURLOPT_WRITEDATA, static_cast<void*>(&request));
@@ -146,21 +176,31 @@ void WebTransfer::End(WebRequest& request, CURLcode code) {
   }
   request.transfer_code_ = code;
   if (code != CURLE_OK) {
-    if (request.handler_stopped_ && !request.download_->error().empty()) {
+    if (stalled_) {
+      request.ending_error_ = "stalled: nothing moved for " + std::to_string(request.stallTimeout()) + " s (the stall limit)";
+    } else if (request.handler_stopped_ && !request.download_->error().empty()) {
       request.ending_error_ = request.download_->error();
-    } else if (error_buffer_[0] != '\0') {
-      request.ending_error_ = error_buffer_;
     } else {
-      request.ending_error_ = curl_easy_strerror(code);
+      request.ending_error_ = EndingReason(easy_, request, code, error_buffer_);
     }
   }
   request.ending_ = WebRequest::Ending::Transfer;
   Release();
 }
 
+bool WebTransfer::Stalled(const WebRequest& request, std::chrono::steady_clock::time_point now) const {
+  return now - last_moved_ > std::chrono::seconds(request.stallTimeout());
+}
+
+void WebTransfer::EndStalled(WebRequest& request) {
+  stalled_ = true;
+  End(request, CURLE_OPERATION_TIMEDOUT);
+}
+
 size_t WebTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
   auto& request = *static_cast<WebRequest*>(user);
   const size_t length = size * count;
+  request.transfer_->Moved();
   request.downloaded_bytes_ += length;
   if (request.download_ && !request.download_->ReceiveData(reinterpret_cast<const std::uint8_t*>(data), length)) {
     request.handler_stopped_ = true;
@@ -172,6 +212,7 @@ size_t WebTransfer::OnBody(char* data, size_t size, size_t count, void* user) {
 size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& request = *static_cast<WebRequest*>(user);
   const size_t length = size * count;
+  request.transfer_->Moved();
   std::string_view line = Trim(std::string_view(data, length));
   if (line.starts_with("HTTP/")) {
     // A new response (after a redirect or an interim 1xx answer) replaces the previous one.
@@ -194,10 +235,21 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* user) 
 int WebTransfer::OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                             curl_off_t upNow) {
   auto& request = *static_cast<WebRequest*>(user);
+  WebTransfer& transfer = *request.transfer_;
+  if (downNow != transfer.last_down_ || upNow != transfer.last_up_) {
+    transfer.last_down_ = downNow;
+    transfer.last_up_ = upNow;
+    transfer.Moved();
+  }
   request.download_total_ = downTotal;
   request.download_now_ = downNow;
   request.upload_total_ = upTotal;
   request.uploaded_bytes_ = static_cast<std::uint64_t>(upNow);
+  // A blocking transfer has no polling to end it: libcurl calls this about once a second when idle.
+  if (transfer.Stalled(request, std::chrono::steady_clock::now())) {
+    transfer.stalled_ = true;
+    return 1;
+  }
   return 0;
 }
 

@@ -18,8 +18,14 @@ using namespace std::chrono_literals;
 
 class WebTest : public testsupport::EngineTest {
  protected:
-  WebTest() { engine::WebSettings::SetCaFile(""); }
-  ~WebTest() override { engine::WebSettings::SetCaFile(""); }
+  WebTest() { ResetSettings(); }
+  ~WebTest() override { ResetSettings(); }
+
+  static void ResetSettings() {
+    engine::WebSettings::SetCaFile("");
+    engine::WebSettings::SetConnectTimeout(0);  // 0: the defaults
+    engine::WebSettings::SetStallTimeout(0);
+  }
 
 
   // Sends and steps until the request is done.
