@@ -4,7 +4,6 @@
 #include <span>
 
 #include "storage/file_guard.h"
-#include "storage/file_helper.h"
 #include "storage/file_io.h"
 
 namespace Common::Utils {
@@ -16,9 +15,9 @@ bool Replace(const std::string& path, std::span<const uint8_t> data, std::string
   return FileGuard::Run(
       false,
       [&] {
-        FileHelper::CheckFileDir(path);
-        FileIo::ReplaceAtomically(path, data);
-        return true;
+        std::error_code ec = FileIo::CreateParentFolders(path);
+        if (!ec) ec = FileIo::ReplaceAtomically(path, data);
+        return FileGuard::Succeeded(ec, format, path);
       },
       format, path);
 }

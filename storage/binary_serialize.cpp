@@ -54,8 +54,9 @@ std::optional<std::string> BinarySerialize::FilePath(std::string path, std::stri
   const bool made = Common::Utils::FileGuard::Run(
       false,
       [&] {
-        std::filesystem::create_directories(folder);
-        return true;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        return Common::Utils::FileGuard::Succeeded(ec, failureFormat, file);
       },
       failureFormat, file);
   if (!made) return std::nullopt;
@@ -90,9 +91,17 @@ bool BinarySerialize::WriteFile(const std::string& file, const std::vector<uint8
 }
 
 std::optional<std::vector<uint8_t>> BinarySerialize::ReadFile(const std::string& file) {
+  static constexpr std::string_view kFailed = "Binary Deserialize failed! path = {0} with err = {1}";
   return Common::Utils::FileGuard::Run<std::optional<std::vector<uint8_t>>>(
-      std::nullopt, [&] { return std::optional(Common::Utils::FileIo::ReadAll(file)); },
-      "Binary Deserialize failed! path = {0} with err = {1}", file);
+      std::nullopt,
+      [&]() -> std::optional<std::vector<uint8_t>> {
+        std::vector<uint8_t> bytes;
+        if (!Common::Utils::FileGuard::Succeeded(Common::Utils::FileIo::ReadAll(file, bytes), kFailed, file)) {
+          return std::nullopt;
+        }
+        return bytes;
+      },
+      kFailed, file);
 }
 
 }  // namespace Common::Template

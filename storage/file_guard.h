@@ -17,8 +17,18 @@ inline std::string ErrorMessage(const std::exception& error) {
   return error.what();
 }
 
-// Runs `body` and returns its result. Any exception instead writes one error line — `format` filled
-// with `args` and then the error's message — and returns `failed`.
+// True when `error` is empty; otherwise writes one error line — `format` filled with `args` and then
+// the error's description — and gives false. The way a body passed to Run reports a failed step.
+template <typename... Args>
+bool Succeeded(const std::error_code& error, std::string_view format, const Args&... args) {
+  if (!error) return true;
+  engine::LogError(format, args..., error.message());
+  return false;
+}
+
+// Runs `body` and returns its result. Any exception (file-system steps report by error code, so what
+// is left is mostly running out of memory) instead writes one error line — `format` filled with
+// `args` and then the error's message — and returns `failed`.
 template <typename Result, typename Body, typename... Args>
 Result Run(Result failed, Body&& body, std::string_view format, const Args&... args) {
   try {

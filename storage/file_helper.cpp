@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "storage/file_guard.h"
+#include "storage/file_io.h"
+
 namespace Common::Utils {
 
 namespace fs = std::filesystem;
@@ -27,9 +30,10 @@ std::optional<std::string> FileHelper::GetFileNameFromUrl(std::string_view url) 
 
 bool FileHelper::CheckFileDir(const std::string& filePath) {
   if (filePath.empty()) return false;
-  const fs::path folder = fs::path(filePath).parent_path();
-  if (!folder.empty() && !DirExists(folder.string())) fs::create_directories(folder);
-  return true;
+  static constexpr std::string_view kFailed = "CheckFileDir failed! path = {0} with err = {1}";
+  return FileGuard::Run(
+      false, [&] { return FileGuard::Succeeded(FileIo::CreateParentFolders(filePath), kFailed, filePath); }, kFailed,
+      filePath);
 }
 
 }  // namespace Common::Utils

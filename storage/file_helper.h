@@ -11,9 +11,9 @@ namespace Common::Utils {
 
 // Static file and folder operations for every file the client touches. Paths are UTF-8 text.
 //
-// The "Safe" operations never throw. An empty path (the first path argument) gives false or none at
-// once, without a log line. Any other failure is caught and written as one error line naming the
-// operation, the path and the system's description of the error, e.g.
+// No operation here throws. In the "Safe" operations an empty path (the first path argument) gives
+// false or none at once, without a log line. Any other failure is written as one error line naming
+// the operation, the path and the system's description of the error, e.g.
 // "SafeWriteAllText failed! path = a/b.txt with err = Not a directory"; the operation then returns
 // false or none and leaves the file system as far as it got.
 //
@@ -36,8 +36,8 @@ class FileHelper {
   // gives "/name". None when either is missing, or when the last "." comes before the last "/".
   static std::optional<std::string> GetFileNameFromUrl(std::string_view url);
 
-  // Creates the folder part of `filePath` with all missing parents. False for an empty path, true
-  // otherwise. Not guarded: throws std::filesystem::filesystem_error when the folders cannot be made.
+  // Creates the folder part of `filePath` with all missing parents. False for an empty path; false with
+  // the line "CheckFileDir failed! path = {0} with err = {1}" when the folders cannot be made.
   static bool CheckFileDir(const std::string& filePath);
 
   // Create or overwrite `outFile` (creating its folders first). Text and lines are written as UTF-8
@@ -91,8 +91,8 @@ class FileHelper {
 
   // Deletes the folder recursively: resets and deletes the files directly in it, then each sub-folder,
   // then the folder itself. A symbolic link (the folder itself or an entry in it) is removed as a link.
-  // Not guarded: throws std::filesystem::filesystem_error.
-  static void DeleteDirectory(const std::string& dirPath);
+  // Stops at the first failure: false with the line "DeleteDirectory failed! path = {0} with err = {1}".
+  static bool DeleteDirectory(const std::string& dirPath);
 };
 
 }  // namespace Common::Utils

@@ -20,16 +20,16 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// Steps 1 to 3 of every write; `format` is the operation's error line.
+// Every write: its folders, the reset of an existing file, the content; `format` is the operation's error line.
 bool Write(const std::string& outFile, std::span<const uint8_t> content, std::string_view format) {
   if (outFile.empty()) return false;
   return FileGuard::Run(
       false,
       [&] {
-        FileHelper::CheckFileDir(outFile);
-        if (FileHelper::FileExists(outFile)) FileIo::AddOwnerReadWrite(outFile);
-        FileIo::WriteAll(outFile, content);
-        return true;
+        std::error_code ec = FileIo::CreateParentFolders(outFile);
+        if (!ec && FileHelper::FileExists(outFile)) FileIo::AddOwnerReadWrite(outFile);
+        if (!ec) ec = FileIo::WriteAll(outFile, content);
+        return FileGuard::Succeeded(ec, format, outFile);
       },
       format, outFile);
 }
@@ -41,9 +41,11 @@ std::optional<Bytes> Read(const std::string& inFile, std::string_view format) {
   if (fs::status(inFile, ec).type() == fs::file_type::not_found) return std::nullopt;
   return FileGuard::Run<std::optional<Bytes>>(
       std::nullopt,
-      [&] {
+      [&]() -> std::optional<Bytes> {
         FileIo::AddOwnerReadWrite(inFile);
-        return FileIo::ReadAll(inFile);
+        Bytes bytes;
+        if (!FileGuard::Succeeded(FileIo::ReadAll(inFile, bytes), format, inFile)) return std::nullopt;
+        return bytes;
       },
       format, inFile);
 }

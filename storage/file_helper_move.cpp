@@ -12,45 +12,47 @@ namespace fs = std::filesystem;
 
 bool FileHelper::SafeDeleteFile(const std::string& filePath) {
   if (filePath.empty()) return false;
+  static constexpr std::string_view kFailed = "SafeDeleteFile failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] {
+        std::error_code ec;
         if (FileExists(filePath)) {
           // A link is removed as a link; the file it points to keeps its bits.
-          if (!fs::is_symlink(filePath)) FileIo::AddOwnerReadWrite(filePath);
-          fs::remove(filePath);
+          if (!fs::is_symlink(fs::symlink_status(filePath, ec))) FileIo::AddOwnerReadWrite(filePath);
+          fs::remove(filePath, ec);
         }
-        return true;
+        return FileGuard::Succeeded(ec, kFailed, filePath);
       },
-      "SafeDeleteFile failed! path = {0} with err: {1}", filePath);
+      kFailed, filePath);
 }
 
 bool FileHelper::SafeRenameFile(const std::string& sourceFileName, const std::string& destFileName) {
   if (sourceFileName.empty()) return false;
+  static constexpr std::string_view kFailed = "SafeRenameFile failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] {
-        if (FileExists(sourceFileName)) {
-          // rename(2) replaces the destination in one step; deleting it first would lose it whenever
-          // the move then failed.
-          FileIo::AddOwnerReadWrite(sourceFileName);
-          FileIo::MoveReplacing(sourceFileName, destFileName);
-        }
-        return true;
+        if (!FileExists(sourceFileName)) return true;
+        // rename(2) replaces the destination in one step; deleting it first would lose it whenever
+        // the move then failed.
+        FileIo::AddOwnerReadWrite(sourceFileName);
+        return FileGuard::Succeeded(FileIo::MoveReplacing(sourceFileName, destFileName), kFailed, sourceFileName);
       },
-      "SafeRenameFile failed! path = {0} with err: {1}", sourceFileName);
+      kFailed, sourceFileName);
 }
 
 bool FileHelper::SafeCopyFile(const std::string& fromFile, const std::string& toFile) {
   if (fromFile.empty() || !FileExists(fromFile)) return false;
+  static constexpr std::string_view kFailed = "SafeCopyFile failed! formFile = {0}, toFile = {1}, with err = {2}";
   return FileGuard::Run(
       false,
       [&] {
-        CheckFileDir(toFile);
-        FileIo::CopyReplacing(fromFile, toFile, false);
-        return true;
+        std::error_code ec = FileIo::CreateParentFolders(toFile);
+        if (!ec) ec = FileIo::CopyReplacing(fromFile, toFile, false);
+        return FileGuard::Succeeded(ec, kFailed, fromFile, toFile);
       },
-      "SafeCopyFile failed! formFile = {0}, toFile = {1}, with err = {2}", fromFile, toFile);
+      kFailed, fromFile, toFile);
 }
 
 }  // namespace Common::Utils

@@ -40,10 +40,8 @@ std::filesystem::path OutputFolder::Target(const std::string& relative) const {
 
 void OutputFolder::Write(const std::string& relative, std::span<const std::uint8_t> data) const {
   std::filesystem::path target = Target(relative);
-  try {
-    Common::Utils::FileIo::ReplaceAtomically(target, data);
-  } catch (const std::system_error& e) {
-    throw BuildError(target.string(), "cannot be written: " + e.code().message());
+  if (std::error_code ec = Common::Utils::FileIo::ReplaceAtomically(target, data)) {
+    throw BuildError(target.string(), "cannot be written: " + ec.message());
   }
 }
 

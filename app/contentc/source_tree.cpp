@@ -27,11 +27,11 @@ std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw BuildError(file.string(), "no such file");
   if (!std::filesystem::is_regular_file(file, ec)) throw BuildError(file.string(), "not a regular file");
-  try {
-    return Common::Utils::FileIo::ReadAll(file);
-  } catch (const std::system_error& e) {
-    throw BuildError(file.string(), std::string("cannot be read: ") + e.code().message());
+  std::vector<std::uint8_t> bytes;
+  if (std::error_code read = Common::Utils::FileIo::ReadAll(file, bytes)) {
+    throw BuildError(file.string(), "cannot be read: " + read.message());
   }
+  return bytes;
 }
 
 std::string ReadSourceFile(const std::filesystem::path& file) {

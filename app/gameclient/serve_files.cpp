@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace gameclient {
@@ -24,9 +26,17 @@ bool IsBelow(const std::filesystem::path& outer, const std::filesystem::path& in
   auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
   return o == outer.end() && i != inner.end();
 }
+
+
+std::filesystem::path CanonicalRoot(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::filesystem::path canonical = std::filesystem::canonical(root, ec);
+  if (ec) throw std::runtime_error("the server folder " + root.string() + " cannot be resolved: " + ec.message());
+  return canonical;
+}
 }  // namespace
 
-ServedFolder::ServedFolder(const std::filesystem::path& root) : root_(std::filesystem::canonical(root)) {}
+ServedFolder::ServedFolder(const std::filesystem::path& root) : root_(CanonicalRoot(root)) {}
 
 std::optional<std::filesystem::path> ServedFolder::Resolve(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);

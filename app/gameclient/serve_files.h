@@ -9,7 +9,7 @@ namespace gameclient {
 
 class ServedFolder {
  public:
-  // Throws std::filesystem::filesystem_error when `root` does not exist.
+  // Throws std::runtime_error naming `root` when it cannot be resolved (it does not exist, say).
   explicit ServedFolder(const std::filesystem::path& root);
 
   // The regular file that the decoded request path ("/catalog_1.0.0.json") names, or none: for the
