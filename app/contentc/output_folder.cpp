@@ -1,9 +1,7 @@
 // Confined, crash-safe writes into a build's output folders.
 #include "app/contentc/output_folder.h"
 
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 #include "app/contentc/build_error.h"
 #include "app/contentc/path_rules.h"
@@ -51,22 +49,6 @@ void OutputFolder::Write(const std::string& relative, std::string_view text) con
 
 void OutputFolder::CopyFile(const std::filesystem::path& from, const std::string& relative) const {
   Write(relative, ReadSourceBytes(from));
-}
-
-int OutputFolder::CopyFolder(const std::filesystem::path& from, const std::string& relative) const {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(from, ec), end;
-  if (ec) throw BuildError(from.string(), "the folder cannot be listed: " + ec.message());
-  for (; it != end; it.increment(ec)) {
-    if (ec) throw BuildError(from.string(), "the folder cannot be listed: " + ec.message());
-    if (it->is_regular_file(ec)) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    CopyFile(file, (std::filesystem::path(relative) / file.lexically_relative(from)).generic_string());
-  }
-  return static_cast<int>(files.size());
 }
 
 }  // namespace contentc

@@ -22,8 +22,6 @@ class OutputFolder {
   void Write(const std::string& relative, std::string_view text) const;
   // Copies the file `from` to root/relative the same way.
   void CopyFile(const std::filesystem::path& from, const std::string& relative) const;
-  // Copies the folder `from` with everything in it below root/relative; returns the number of files.
-  int CopyFolder(const std::filesystem::path& from, const std::string& relative) const;
 
  private:
   std::filesystem::path Target(const std::string& relative) const;

@@ -11,6 +11,7 @@
 #include "app/contentc/layout.h"
 #include "app/contentc/output_folder.h"
 #include "app/contentc/source_tree.h"
+#include "app/contentc/tree_walk.h"
 #include "engine/content/content_catalog.h"
 #include "engine/content/integrity.h"
 #include "engine/content/provider_ids.h"
@@ -32,6 +33,7 @@ Extras FindExtras(const BuildRequest& request, const Layout& layout, const std::
   if (!std::filesystem::is_regular_file(extras.version_record, ec)) throw BuildError(extras.version_record.string(), "no such file (the layout's \"version_record\")");
   if (!std::filesystem::is_directory(extras.builtin, ec)) throw BuildError(extras.builtin.string(), "no such folder (the layout's \"builtin\")");
   if (!std::filesystem::is_regular_file(extras.build_settings, ec)) throw BuildError(extras.build_settings.string(), "no such file (the layout's \"build_settings\")");
+  for (const auto& named : {extras.version_record, extras.builtin, extras.build_settings}) RequireInsideTree(named, request.source);
   return extras;
 }
 
@@ -155,7 +157,8 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   package.Write("aa/catalog.hash", md5(builtin_text));
   package.Write("aa/settings.json", settings.ToJson());
   package.CopyFile(extras.version_record, "aa/version.txt");
-  int builtin_files = package.CopyFolder(extras.builtin, "Resources");
+  const std::vector<TreeFile> builtin_files = WalkTree(extras.builtin, request.source, {});
+  for (const TreeFile& file : builtin_files) package.CopyFile(file.file, "Resources/" + file.relative);
   package.CopyFile(extras.build_settings, "build_settings.json");
   server.Write("catalog_" + version + ".json", remote_text);
   server.Write("catalog_" + version + ".hash", md5(remote_text));
@@ -164,7 +167,7 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   std::size_t asset_count = 0;
   for (const PackedBundle& b : bundles) asset_count += b.keys.size();
   out << "contentc: built version " << version << ": " << bundles.size() << (bundles.size() == 1 ? " bundle, " : " bundles, ")
-      << asset_count << (asset_count == 1 ? " asset, " : " assets, ") << builtin_files << " built-in files; package "
+      << asset_count << (asset_count == 1 ? " asset, " : " assets, ") << builtin_files.size() << " built-in files; package "
       << request.package.string() << ", server " << request.server.string() << "\n";
   return 0;
 }

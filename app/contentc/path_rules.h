@@ -13,6 +13,12 @@ inline std::filesystem::path Normal(const std::filesystem::path& path) {
   return ec ? path.lexically_normal() : canonical;
 }
 
+// Where the entry at `path` itself is: Normal of its folder, then its own name, so that a link names
+// its own place rather than what it points to.
+inline std::filesystem::path Located(const std::filesystem::path& path) {
+  return Normal(path.parent_path()) / path.filename();
+}
+
 // True when every element of folder starts path (both already normalised).
 inline bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
   auto p = path.begin();

@@ -1,11 +1,10 @@
 // Listing and reading the content source tree.
 #include "app/contentc/source_tree.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "app/contentc/build_error.h"
-#include "app/contentc/path_rules.h"
+#include "app/contentc/tree_walk.h"
 #include "storage/file_io.h"
 
 namespace contentc {
@@ -54,26 +53,11 @@ std::string KeyProblem(const std::string& key) {
 }
 
 std::vector<SourceAsset> ScanSourceTree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded) {
-  std::vector<std::filesystem::path> skip;
-  for (const auto& e : excluded) skip.push_back(Normal(e));
   std::vector<SourceAsset> assets;
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(root, ec), end;
-  if (ec) throw BuildError(root.string(), "the source folder cannot be listed: " + ec.message());
-  for (; it != end; it.increment(ec)) {
-    if (ec) throw BuildError(it->path().string(), "cannot be listed: " + ec.message());
-    const std::filesystem::path path = Normal(it->path());
-    bool skipped = std::any_of(skip.begin(), skip.end(), [&](const auto& s) { return Within(path, s); });
-    if (skipped) {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_regular_file(ec)) continue;
-    std::string key = it->path().lexically_relative(root).generic_string();
-    if (std::string problem = KeyProblem(key); !problem.empty()) throw BuildError(it->path().string(), problem);
-    assets.push_back({key, it->path()});
+  for (TreeFile& found : WalkTree(root, root, excluded)) {
+    if (std::string problem = KeyProblem(found.relative); !problem.empty()) throw BuildError(found.file.string(), problem);
+    assets.push_back({std::move(found.relative), std::move(found.file)});
   }
-  std::sort(assets.begin(), assets.end(), [](const SourceAsset& a, const SourceAsset& b) { return a.key < b.key; });
   return assets;
 }
 

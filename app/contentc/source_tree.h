@@ -22,9 +22,9 @@ std::string ReadSourceFile(const std::filesystem::path& file);
 // ".bundle" (catalogs name bundles so).
 std::string KeyProblem(const std::string& key);
 
-// Every regular file under `root` (symbolic links to files included, linked folders not entered),
-// sorted by key, leaving out the files and folders in `excluded`. Throws BuildError for a folder
-// that cannot be listed or a key that KeyProblem refuses.
+// Every file of the source tree `root` by key (WalkTree's rules for links and special files), sorted
+// by key, leaving out the files and folders in `excluded`. Throws BuildError for what WalkTree
+// refuses or a key that KeyProblem refuses.
 std::vector<SourceAsset> ScanSourceTree(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded);
 
 }  // namespace contentc

@@ -1,5 +1,8 @@
 // contentc build from the outside: byte-identical rebuilds, outputs that agree with their hashes,
 // bad input named with file and reason, and writes that stay inside the output folders.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <map>
 
 #include "engine/content/content_catalog.h"
@@ -101,6 +104,11 @@ TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {
       {"missing version record", [](const ContentSource& s) { fs::remove(s.root() / "version.txt"); }, "version.txt", "no such file"},
       {"template that is not JSON", [](const ContentSource& s) { s.Write("Assets/Prefabs/Box.template.json", "{"); }, "Assets/Prefabs/Box.template.json",
        "does not read as ObjectTemplate"},
+      {"layout nested past the JSON limit", [](const ContentSource& s) { s.Write("content.json", testsupport::OpenJsonArrays()); },
+       "content.json", "bad JSON at offset 512: nesting deeper than 512 levels"},
+      {"template nested past the JSON limit",
+       [](const ContentSource& s) { s.Write("Assets/Prefabs/Box.template.json", testsupport::OpenJsonArrays()); },
+       "Assets/Prefabs/Box.template.json", "does not read as ObjectTemplate: bad JSON at offset 512: nesting deeper than 512 levels"},
       {"atlas texture in another group",
        [](const ContentSource& s) { s.Write("Assets/Res/UI/Icons.spriteatlas", R"({"texture": "Assets/Res/Text/English.txt"})"); },
        "Assets/Res/UI/Icons.spriteatlas", "not in the bundle 'media'"},
@@ -115,6 +123,71 @@ TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {
     EXPECT_NE(result.err.find("contentc: error: " + (source.root() / c.file).string()), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(out.File("p") / "aa" / "catalog.json"));
+  }
+}
+
+TEST(ContentcBuild, LinksAndSpecialFilesInTheSource) {
+  struct Case {
+    const char* what;
+    std::function<void(const ContentSource&, const fs::path& outside)> make;
+    std::string file;    // relative to the source; empty: the build succeeds
+    std::string reason;  // for a failure; for a success, a key the remote catalog must hold
+  };
+  const Case cases[] = {
+      {"link to a file inside the tree",
+       [](const ContentSource& s, const fs::path&) { fs::create_symlink("Main.txt", s.root() / "Assets/Scripts/Alias.txt"); }, "",
+       "Assets/Scripts/Alias.txt"},
+      {"links to folders inside the tree, one a cycle",
+       [](const ContentSource& s, const fs::path&) {
+         fs::create_directory_symlink("../Res/Text", s.root() / "Assets/Scripts/Text");
+         fs::create_directory_symlink("..", s.root() / "Assets/Scripts/Loop");
+       },
+       "", "Assets/Scripts/Main.txt"},
+      {"link to a file outside the tree",
+       [](const ContentSource& s, const fs::path& outside) { fs::create_symlink(outside / "secret.txt", s.root() / "Assets/Scripts/Secret.txt"); },
+       "Assets/Scripts/Secret.txt", "link points outside the source tree"},
+      {"link to a folder outside the tree",
+       [](const ContentSource& s, const fs::path& outside) { fs::create_directory_symlink(outside, s.root() / "Assets/Scripts/Ext"); },
+       "Assets/Scripts/Ext", "link points outside the source tree"},
+      {"built-in resource linked outside the tree",
+       [](const ContentSource& s, const fs::path& outside) {
+         fs::create_symlink(outside / "secret.txt", s.root() / "Resources/Templates/Secret.template.json");
+       },
+       "Resources/Templates/Secret.template.json", "link points outside the source tree"},
+      {"build settings linked outside the tree",
+       [](const ContentSource& s, const fs::path& outside) {
+         fs::remove(s.root() / "build_settings.json");
+         fs::create_symlink(outside / "secret.txt", s.root() / "build_settings.json");
+       },
+       "build_settings.json", "leads outside the source tree"},
+      {"dangling link", [](const ContentSource& s, const fs::path&) { fs::create_symlink("Gone.txt", s.root() / "Assets/Scripts/Dangling.txt"); },
+       "Assets/Scripts/Dangling.txt", "the link leads nowhere"},
+      {"fifo",
+       [](const ContentSource& s, const fs::path&) { ASSERT_EQ(::mkfifo((s.root() / "Assets/Scripts/Pipe.txt").c_str(), 0600), 0); },
+       "Assets/Scripts/Pipe.txt", "not a regular file (a fifo)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentSource source;
+    testsupport::TempDir outside;
+    WriteFile(outside.File("secret.txt"), "secret");
+    c.make(source, outside.path());
+    testsupport::TempDir out;
+    auto result = source.Build(out.File("p"), out.File("s"));
+    if (c.file.empty()) {
+      ASSERT_EQ(result.exit_code, 0) << result.err;
+      auto remote = engine::ContentCatalogData::Parse(ReadText(out.File("s") / "catalog_1.0.0.json"), nullptr);
+      ASSERT_TRUE(remote);
+      std::vector<std::string> keys;
+      for (const auto& e : remote->entries) keys.push_back(e.key);
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), c.reason), 1) << c.reason;
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), "Assets/Scripts/Text/English.txt"), 0) << "linked folders are not entered";
+      continue;
+    }
+    EXPECT_NE(result.exit_code, 0);
+    EXPECT_NE(result.err.find("contentc: error: " + (source.root() / c.file).string() + ": "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(out.File("s") / "catalog_1.0.0.json"));
   }
 }
 
