@@ -2,9 +2,9 @@
 #include "boot/build_settings.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 
 namespace Game {
 
@@ -50,10 +50,9 @@ std::optional<BuildSettings> BuildSettings::Parse(const std::string& json, std::
   std::string ignored;
   if (!error) error = &ignored;
   rapidjson::Document doc;
-  doc.Parse(json.c_str(), json.size());
-  if (doc.HasParseError()) {
-    *error = engine::Format("bad JSON at offset {0}: {1}", doc.GetErrorOffset(),
-                            rapidjson::GetParseError_En(doc.GetParseError()));
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(json, doc, &bad)) {
+    *error = bad.Describe();
     return std::nullopt;
   }
   if (!doc.IsObject()) {

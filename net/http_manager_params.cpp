@@ -1,6 +1,7 @@
 // HTTPManager's header table, parameter string, parameter cipher and answer decoding.
 #include <rapidjson/document.h>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
@@ -86,8 +87,12 @@ std::optional<std::string> HTTPManager::DecodeResultText(engine::WebRequest& req
   }
   engine::LogInfo("result->{0}", plain);
   rapidjson::Document doc;
-  doc.Parse(plain.c_str(), plain.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(plain, doc, &bad)) {
+    engine::LogError("DecodeResult: the answer of {0} is not a JSON object: {1}", request.url(), bad.Describe());
+    return std::nullopt;
+  }
+  if (!doc.IsObject()) {
     engine::LogError("DecodeResult: the answer of {0} is not a JSON object", request.url());
     return std::nullopt;
   }

@@ -1,7 +1,6 @@
 // JsonSerializer: the RapidJSON writers behind JsonOut, the parse, and the one failure path.
 #include "storage/serialization_json.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -10,6 +9,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 
 namespace Common::Template {
@@ -98,13 +98,10 @@ std::optional<std::string> JsonSerializer::Write(const std::function<void(JsonOu
 
 bool JsonSerializer::Read(std::string_view text,
                           const std::function<void(const rapidjson::Value&, JsonReadContext&)>& body) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   rapidjson::Document document;
-  // Iterative parsing: a deeply nested text cannot exhaust the stack.
-  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (document.HasParseError()) {
-    engine::LogError("JsonSerializer.FromJson failed! with err = {0} (at offset {1})",
-                     rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(text, document, &bad)) {
+    engine::LogError("JsonSerializer.FromJson failed! with err = {0} (at offset {1})", bad.reason, bad.offset);
     return false;
   }
   try {

@@ -4,10 +4,10 @@
 #include <set>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "app/contentc/build_error.h"
 #include "app/contentc/source_tree.h"
+#include "engine/core/json_parse.h"
 
 namespace contentc {
 
@@ -38,11 +38,8 @@ Layout ReadLayout(const std::filesystem::path& file) {
   const std::string where = file.string();
   std::string text = ReadSourceFile(file);
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    throw BuildError(where, "bad JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                                rapidjson::GetParseError_En(doc.GetParseError()));
-  }
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(text, doc, &bad)) throw BuildError(where, bad.Describe());
   if (!doc.IsObject()) throw BuildError(where, "the layout must be a JSON object");
 
   auto text_member = [&](const Json& object, const char* name, std::string* out, const std::string& context) {

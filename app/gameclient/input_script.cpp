@@ -5,9 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <rapidjson/error/en.h>
-
 #include "app/gameclient/input_script_kinds.h"
+#include "engine/core/json_parse.h"
 
 namespace gameclient {
 
@@ -86,10 +85,9 @@ std::optional<InputEvent> ParseEvent(const rapidjson::Value& value, std::string*
 
 std::optional<std::vector<InputEvent>> ParseInputScript(std::string_view json, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
-  if (doc.HasParseError()) {
-    *error = std::string("bad JSON at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-             rapidjson::GetParseError_En(doc.GetParseError());
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(json, doc, &bad)) {
+    *error = bad.Describe();
     return std::nullopt;
   }
   auto list = doc.IsObject() ? doc.FindMember("events") : doc.MemberEnd();

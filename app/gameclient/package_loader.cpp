@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/json_parse.h"
+
 namespace gameclient {
 
 namespace {
@@ -58,7 +60,16 @@ std::optional<LoadedPackage> LoadPackage(const std::filesystem::path& path, std:
     package.source_tree = true;
     auto text = ReadFile(layout_file);
     rapidjson::Document layout;
-    if (!text || layout.Parse(text->c_str(), text->size()).HasParseError() || !layout.IsObject()) {
+    engine::JsonParseError bad;
+    if (!text) {
+      *error = "content.json in " + path.string() + " cannot be read";
+      return std::nullopt;
+    }
+    if (!engine::ParseJson(*text, layout, &bad)) {
+      *error = "content.json in " + path.string() + ": " + bad.Describe();
+      return std::nullopt;
+    }
+    if (!layout.IsObject()) {
       *error = "content.json in " + path.string() + " is not a JSON object";
       return std::nullopt;
     }

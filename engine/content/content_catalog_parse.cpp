@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 
 namespace engine {
 
@@ -135,9 +135,9 @@ class LocatorBuilder {
 
 std::optional<ContentCatalogData> ContentCatalogData::Parse(const std::string& text, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    Fail(error, Format("bad JSON at offset {0}: {1}", doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError())));
+  JsonParseError bad;
+  if (!ParseJson(text, doc, &bad)) {
+    Fail(error, bad.Describe());
     return std::nullopt;
   }
   if (!doc.IsObject()) {

@@ -1,20 +1,15 @@
 // JSON documents as content.
 #include "engine/content/json_asset.h"
 
-#include <rapidjson/error/en.h>
-
-#include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 
 namespace engine {
 
 std::shared_ptr<JsonAsset> JsonAsset::Parse(const std::string& text, std::string* error) {
   auto asset = std::make_shared<JsonAsset>();
-  asset->document_.Parse(text.c_str(), text.size());
-  if (asset->document_.HasParseError()) {
-    if (error) {
-      *error = Format("bad JSON at offset {0}: {1}", asset->document_.GetErrorOffset(),
-                      rapidjson::GetParseError_En(asset->document_.GetParseError()));
-    }
+  JsonParseError bad;
+  if (!ParseJson(text, asset->document_, &bad)) {
+    if (error) *error = bad.Describe();
     return nullptr;
   }
   asset->text_ = text;

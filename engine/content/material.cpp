@@ -3,6 +3,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/json_parse.h"
+
 namespace engine {
 
 namespace {
@@ -14,8 +16,9 @@ std::shared_ptr<Material> Fail(std::string* error, std::string message) {
 
 std::shared_ptr<Material> Material::Parse(const std::string& text, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) return Fail(error, "a material must be a JSON object");
+  JsonParseError bad;
+  if (!ParseJson(text, doc, &bad)) return Fail(error, "material: " + bad.Describe());
+  if (!doc.IsObject()) return Fail(error, "a material must be a JSON object");
   auto material = std::make_shared<Material>();
   auto shader = doc.FindMember("shader");
   if (shader != doc.MemberEnd()) {

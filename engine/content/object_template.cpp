@@ -1,11 +1,10 @@
 // Object template parsing and instantiation.
 #include "engine/content/object_template.h"
 
-#include <rapidjson/error/en.h>
-
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 
@@ -66,12 +65,9 @@ GameObject* Build(const rapidjson::Value& node, Transform* parent, bool parent_i
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& text, std::string* error) {
   auto result = std::shared_ptr<ObjectTemplate>(new ObjectTemplate());
-  result->document_.Parse(text.c_str(), text.size());
-  if (result->document_.HasParseError()) {
-    if (error) {
-      *error = Format("bad JSON at offset {0}: {1}", result->document_.GetErrorOffset(),
-                      rapidjson::GetParseError_En(result->document_.GetParseError()));
-    }
+  JsonParseError bad;
+  if (!ParseJson(text, result->document_, &bad)) {
+    if (error) *error = bad.Describe();
     return nullptr;
   }
   if (!result->document_.IsObject()) {

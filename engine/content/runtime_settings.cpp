@@ -7,6 +7,7 @@
 
 #include "engine/content/provider_ids.h"
 #include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 
 namespace engine {
 
@@ -33,8 +34,9 @@ void RuntimeSettings::AddCatalog(std::string id, std::string internalId, std::st
 
 std::shared_ptr<RuntimeSettings> RuntimeSettings::Parse(const std::string& text, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) return Fail(error, "runtime settings must be a JSON object");
+  JsonParseError bad;
+  if (!ParseJson(text, doc, &bad)) return Fail(error, "runtime settings: " + bad.Describe());
+  if (!doc.IsObject()) return Fail(error, "runtime settings must be a JSON object");
   auto settings = std::make_shared<RuntimeSettings>();
   if (const char* version = Text(doc, "contentVersion")) settings->contentVersion = version;
   auto catalogs = doc.FindMember("catalogs");

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 
 namespace engine {
 
@@ -49,8 +50,12 @@ bool ReadSprite(const std::string& name, const rapidjson::Value& value, const Te
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const TextureSource& textures, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  JsonParseError bad;
+  if (!ParseJson(text, doc, &bad)) {
+    Fail(error, "sprite atlas: " + bad.Describe());
+    return nullptr;
+  }
+  if (!doc.IsObject()) {
     Fail(error, "a sprite atlas must be a JSON object");
     return nullptr;
   }

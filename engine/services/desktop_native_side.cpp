@@ -1,11 +1,11 @@
 // DesktopNativeSide: the stand-in native side of a desktop, recording calls and answering from JSON.
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/format.h"
+#include "engine/core/json_parse.h"
 #include "engine/services/native_bridge.h"
 
 namespace engine {
@@ -31,10 +31,9 @@ bool ReadAnswer(const rapidjson::Value& value, NativeValue* out) {
 
 bool DesktopNativeSide::LoadAnswers(const std::string& json, std::string* error) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
-  if (doc.HasParseError()) {
-    *error = Format("native answers: {0} at offset {1}", rapidjson::GetParseError_En(doc.GetParseError()),
-                    doc.GetErrorOffset());
+  JsonParseError bad;
+  if (!ParseJson(json, doc, &bad)) {
+    *error = Format("native answers: {0} at offset {1}", bad.reason, bad.offset);
     return false;
   }
   if (!doc.IsObject()) {

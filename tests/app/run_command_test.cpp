@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/nested_json.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -63,6 +64,53 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("never.log")));  // refused before the run began
+}
+
+TEST(RunCommand, FilesNestedPastTheJsonLimitExitTwoWithTheReason) {
+  const std::string deep = testsupport::OpenJsonArrays();
+  const std::string kTooDeep = "bad JSON at offset 512: nesting deeper than 512 levels";
+  testsupport::TempDir dir;
+  std::ofstream(dir.File("input.json")) << deep;
+  std::ofstream(dir.File("answers.json")) << deep;
+  const std::filesystem::path tree = dir.File("tree");
+  std::filesystem::create_directories(tree);
+  std::ofstream(tree / "content.json") << deep;
+  const std::filesystem::path package = dir.File("package");
+  std::filesystem::create_directories(package);
+  std::ofstream(package / "build_settings.json") << deep;
+  struct Case {
+    std::string args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"'" + kDemo + "' --input '" + dir.File("input.json").string() + "'",
+       "input script " + dir.File("input.json").string() + ": " + kTooDeep},
+      {"'" + kDemo + "' --native-answers '" + dir.File("answers.json").string() + "'",
+       "native answers: nesting deeper than 512 levels at offset 512 (" + dir.File("answers.json").string() + ")"},
+      {"'" + tree.string() + "'", "content.json in " + tree.string() + ": " + kTooDeep},
+      {"'" + package.string() + "'", (package / "build_settings.json").string() + ": " + kTooDeep},
+  };
+  for (const Case& c : cases) {
+    auto result = RunCommand(GameclientCommand() + " run " + c.args + " --quiet");
+    EXPECT_EQ(result.exit_code, 2) << c.args << ": " << result.err;
+    EXPECT_EQ(result.err, "gameclient: " + c.reason + "\n") << c.args;
+  }
+}
+
+TEST(RunCommand, AFirstSceneNestedPastTheJsonLimitIsLoggedAndExitsTwo) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.File("build_settings.json")) << R"({"first_scene": "Scenes/Deep"})";
+  std::filesystem::create_directories(dir.File("Resources/Scenes"));
+  std::ofstream(dir.File("Resources/Scenes/Deep.template.json")) << testsupport::OpenJsonArrays();
+  auto result = RunCommand(GameclientCommand() + " run '" + dir.path().string() + "' --quiet --log '" +
+                           dir.File("client.log").string() + "'");
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_NE(result.err.find("Scenes/Deep"), std::string::npos) << result.err;
+  EXPECT_NE(ReadAll(dir.File("client.log"))
+                .find("error\tResources: template Scenes/Deep does not load: bad JSON at offset 512: nesting deeper "
+                      "than 512 levels"),
+            std::string::npos)
+      << ReadAll(dir.File("client.log"));
 }
 
 TEST(RunCommand, MissingFirstSceneIsReported) {

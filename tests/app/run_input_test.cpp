@@ -4,10 +4,12 @@
 
 #include "app/gameclient/input_script.h"
 #include "tests/app/run_probe.h"
+#include "tests/support/nested_json.h"
 
 using gameclient::ParseInputScript;
 
 TEST(InputScript, BadScriptsAreRefusedNamingTheEvent) {
+  const std::string hostile = R"({"events": [)" + testsupport::OpenJsonArrays();
   struct Case {
     const char* json;
     const char* reason;
@@ -31,11 +33,12 @@ TEST(InputScript, BadScriptsAreRefusedNamingTheEvent) {
        "events[0]: \"native\".\"text\" must be a text"},
       {R"({"events": [{"frame": 2, "native": {"object": "O", "method": "M", "txt": ""}}]})",
        "events[0]: \"native\" has an unknown member \"txt\""},
+      {hostile.c_str(), "bad JSON at offset 522: nesting deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseInputScript(c.json, &error)) << c.json;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " -> " << error;
+    EXPECT_FALSE(ParseInputScript(c.json, &error)) << std::string(c.json).substr(0, 80);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << std::string(c.json).substr(0, 80) << " -> " << error;
   }
 }
 

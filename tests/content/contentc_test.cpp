@@ -9,6 +9,7 @@
 #include "engine/content/integrity.h"
 #include "engine/content/runtime_settings.h"
 #include "tests/content/content_fixture.h"
+#include "tests/support/nested_json.h"
 
 namespace contenttest {
 namespace {

@@ -6,11 +6,13 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/messages.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/nested_json.h"
 
 namespace {
 
@@ -75,6 +77,25 @@ TEST_F(TemplateTest, BadTemplateTextGivesAReason) {
   EXPECT_EQ(engine::ObjectTemplate::Parse("{\"name\": ", &error), nullptr);
   EXPECT_NE(error.find("bad JSON at offset"), std::string::npos);
   EXPECT_EQ(engine::ObjectTemplate::Parse("[1]", &error), nullptr);
+}
+
+TEST_F(TemplateTest, TreesNestedNearTheJsonLimitBuildAndDeeperTextIsRefused) {
+  std::string error;
+  EXPECT_EQ(engine::ObjectTemplate::Parse(R"({"children": [)" + testsupport::OpenJsonArrays(), &error), nullptr);
+  EXPECT_NE(error.find("nesting deeper than 512 levels"), std::string::npos) << error;
+
+  // Every object of the chain is two levels, the object and its "children" list.
+  const int objects = engine::kMaxJsonDepth / 2 - 1;
+  std::string text;
+  for (int i = 0; i < objects; ++i) text += R"({"name": "n", "components": [{"type": "Tests.AwakeProbe"}], "children": [)";
+  for (int i = 0; i < objects; ++i) text += "]}";
+  auto tpl = engine::ObjectTemplate::Parse(text, &error);
+  ASSERT_TRUE(tpl) << error;
+  engine::Transform* at = tpl->Instantiate()->transform();
+  int depth = 1;
+  for (; at->childCount() > 0; ++depth) at = at->GetChild(0);
+  EXPECT_EQ(depth, objects);
+  EXPECT_EQ(g_awake_order.size(), static_cast<std::size_t>(objects));
 }
 
 TEST_F(TemplateTest, RectSizesFollowTheCanvasScaler) {

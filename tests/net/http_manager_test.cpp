@@ -10,6 +10,7 @@
 #include "net/http_manager.h"
 #include "storage/base64.h"
 #include "storage/type_registry.h"
+#include "tests/support/nested_json.h"
 #include "tests/support/temp_dir.h"
 #include "tests/web/web_fixture.h"
 
@@ -249,5 +250,35 @@ TEST_F(HttpManagerTest, DecodeResultDeciphersWrappedJsonOrLogsOneLine) {
       EXPECT_FALSE(record) << path;
       EXPECT_EQ(log_->Messages(engine::LogKind::Error).size(), 1u) << path;
     }
+  }
+}
+
+TEST_F(HttpManagerTest, DecodeResultRefusesAnswersNestedPastTheLimitAndReadsNearlyAsDeepOnes) {
+  struct Case {
+    const char* path;
+    std::string plain;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"/deep", testsupport::OpenJsonArrays(), false},
+      {"/deep-member", R"({"version": )" + testsupport::OpenJsonArrays(), false},
+      {"/nearly", R"({"version": "7", "note": )" + testsupport::NestedJsonArrays(499) + "}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    server_.Route(c.path, testsupport::Reply{.body = "[" + Common::Utils::AES::Encrypt(c.plain) + "]"});
+    auto request = engine::WebRequest::Get(server_.Url(c.path));
+    Run(*request);
+    log_->Clear();
+    auto record = http().DecodeResult<ServerList>(*request);
+    ASSERT_EQ(record.has_value(), c.reads);
+    if (c.reads) {
+      EXPECT_EQ(record->version, "7");
+      continue;
+    }
+    auto errors = log_->Messages(engine::LogKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(server_.Url(c.path)), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nesting deeper than 512 levels"), std::string::npos) << errors[0];
   }
 }

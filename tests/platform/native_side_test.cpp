@@ -6,6 +6,7 @@
 
 #include "engine/services/native_bridge.h"
 #include "tests/platform/platform_fixture.h"
+#include "tests/support/nested_json.h"
 #include "tests/support/temp_dir.h"
 
 using Game::Plat::DeviceUtil;
@@ -61,6 +62,8 @@ TEST_F(PlatformTest, BadAnswersAreRefusedAndKeepThePreviousOnes) {
       {R"({"C": {"m": "new", "x": 1.5}})", R"("C"."x" must be a text, a boolean, a 32-bit integer or null)"},
       {R"({"C": {"x": 4294967296}})", R"("C"."x")"},
       {R"({"C": {"x": [1]}})", R"("C"."x")"},
+      {testsupport::OpenJsonArrays(), "native answers: nesting deeper than 512 levels at offset 512"},
+      {R"({"C": {"x": )" + testsupport::OpenJsonArrays(), "native answers: nesting deeper than 512 levels"},
   };
   for (const auto& [json, reason] : cases) {
     std::string error;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/nested_json.h"
+
 using Common::Utils::luatable::FromJson;
 using Common::Utils::luatable::ToJson;
 
@@ -22,6 +24,7 @@ TEST(HostLuaTableJson, ReadsTheTreeWithItsTotals) {
 }
 
 TEST(HostLuaTableJson, RejectsABadShapeSayingWhere) {
+  const std::string hostile = R"({"values":[],"tables":[["t",)" + testsupport::OpenJsonArrays();
   struct Case {
     const char* json;
     const char* error;
@@ -36,10 +39,26 @@ TEST(HostLuaTableJson, RejectsABadShapeSayingWhere) {
       {R"({"values":[],"tables":[["t"]]})", "$.tables[0]: a table pair must be"},
       {R"({"values":[],"tables":[["t",{"values":[],"tables":[["u",{"values":{},"tables":[]}]]}]]})",
        "$.tables[0][1].tables[0][1].values: an array is needed"},
+      {hostile.c_str(), "not JSON at offset 537: nesting deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(FromJson(c.json, &error)) << c.json;
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.json << " gave " << error;
+    EXPECT_FALSE(FromJson(c.json, &error)) << c.error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.error << ": " << error;
   }
+}
+
+TEST(HostLuaTableJson, ReadsTreesNestedNearTheJsonLimit) {
+  // Each table below the root adds three levels (the "tables" list, the pair, the table), and the
+  // leaf's value pair sits two below its table: 1 + 3 * 169 + 2 = 510 levels.
+  const int below = 169;
+  std::string json;
+  for (int i = 0; i < below; ++i) json += R"({"values":[],"tables":[["t",)";
+  json += R"({"values":[["leaf","1"]],"tables":[]})";
+  for (int i = 0; i < below; ++i) json += "]]}";
+  std::string error;
+  auto table = FromJson(json, &error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(ToJson(*table), json);
+  EXPECT_EQ(table->TotalWrite(), 1);
 }

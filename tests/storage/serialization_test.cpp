@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "storage/serialization.h"
 #include "storage/type_registry.h"
+#include "tests/support/nested_json.h"
 
 using Common::Template::JsonSerializer;
 using Common::Template::Serialization;
@@ -142,6 +143,10 @@ TEST_F(SerializationTest, RecordValuesAreObjectsOfTheirStoredFields) {
   auto partial = JsonSerializer::FromJson<CacheEntry>(R"({"m_Key":"k","m_Extra":[1,{"x":2}]})");
   ASSERT_TRUE(partial);
   EXPECT_EQ(*partial, (CacheEntry{"k", "", {}, "", {}, 0, false, 2}));
+  // Up to the reader's nesting limit, however deep the ignored member.
+  auto nested = JsonSerializer::FromJson<CacheEntry>(R"({"m_Key":"k","m_Extra":)" + testsupport::NestedJsonArrays(511) + "}");
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->m_Key, "k");
 }
 
 TEST_F(SerializationTest, BadTextGivesNoneAndOneErrorLine) {
@@ -156,7 +161,7 @@ TEST_F(SerializationTest, BadTextGivesNoneAndOneErrorLine) {
       {R"(["a"])", "$: expected an object"},
       {R"({"target": "a"})", "$.target: expected an array"},
       {R"({"target": ["a", 2]})", "$.target[1]: expected a string"},
-      {deep, "$: expected an object"},
+      {deep, "nesting deeper than 512 levels (at offset 512)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
