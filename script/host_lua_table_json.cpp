@@ -2,11 +2,12 @@
 #include "script/host_lua_table_json.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <vector>
+
+#include "engine/core/json_parse.h"
 
 namespace Common::Utils::luatable {
 
@@ -95,10 +96,9 @@ std::string ToJson(const HostLuaTable& root) {
 
 HostLuaTable::Ptr FromJson(std::string_view json, std::string* error) {
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-  if (document.HasParseError()) {
-    *error = "not JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-             rapidjson::GetParseError_En(document.GetParseError());
+  engine::JsonParseError bad;
+  if (!engine::ParseJson(json, document, &bad)) {
+    *error = "not JSON at offset " + std::to_string(bad.offset) + ": " + bad.reason;
     return nullptr;
   }
   auto root = std::make_shared<HostLuaTable>();
