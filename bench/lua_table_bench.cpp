@@ -1,4 +1,5 @@
-// HostLuaTable parse throughput against Lua 5.3 building the same table and RapidJSON reading it as JSON.
+// HostLuaTable parse throughput against Lua 5.3 building the same table and RapidJSON reading it as JSON;
+// write throughput of a tree nested near the limit against a flat one.
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "script/host_lua_table.h"
@@ -73,7 +75,7 @@ RecordSet MakeRecords(std::size_t bytes) {
   }
   json.EndObject();
   RecordSet set;
-  set.table_text = Common::Utils::luatable::Writer::WriteText(*root, std::string_view("Records"));
+  set.table_text = *Common::Utils::luatable::Writer::WriteText(*root, std::string_view("Records"));
   set.lua_chunk = "return" + set.table_text.substr(set.table_text.find(" = {") + 2);
   set.json.assign(json_buffer.GetString(), json_buffer.GetSize());
   return set;
@@ -126,6 +128,45 @@ void ParseRapidJson(benchmark::State& state, int megabytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
+// A tree of about bytes of text in the writer's layout: records of ten values, each record one level
+// below the one before until depth, then again from the root.
+HostLuaTable::Ptr MakeWriteTree(std::size_t bytes, int depth) {
+  auto root = std::make_shared<HostLuaTable>();
+  HostLuaTable::Ptr at = root;
+  int level = 0;
+  for (std::size_t approx = 0, i = 0; approx < bytes; ++i) {
+    if (level == depth) {
+      at = root;
+      level = 0;
+    }
+    auto record = std::make_shared<HostLuaTable>();
+    for (int k = 0; k < 10; ++k) record->SetField("field_" + std::to_string(k), "value_" + std::to_string(i));
+    at->SetItem("record_" + std::to_string(i), record);
+    at = record;
+    ++level;
+    approx += 10 * (4 * level + 30) + 8 * level + 30;
+  }
+  return root;
+}
+
+// Writes the tree as text; bytes are those of the text, so a deep tree and a flat one compare per byte.
+void WriteTree(benchmark::State& state, int depth) {
+  static std::map<int, HostLuaTable::Ptr> trees;
+  HostLuaTable::Ptr& tree = trees[depth];
+  if (!tree) tree = MakeWriteTree(std::size_t(8) << 20, depth);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::optional<std::string> text = Common::Utils::luatable::Writer::WriteText(*tree, std::string_view("T"));
+    if (!text) {
+      state.SkipWithError("tree refused");
+      break;
+    }
+    bytes = text->size();
+    benchmark::DoNotOptimize(text->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +183,11 @@ int main(int argc, char** argv) {
       std::string label = std::string(name) + "/" + std::to_string(megabytes) + "MB";
       benchmark::RegisterBenchmark(label.c_str(), function, megabytes)->Unit(benchmark::kMillisecond);
     }
+  }
+  // Write/8MB: records nested HostLuaTable::MaxNesting - 12 deep, against the same records side by side.
+  for (int depth : {HostLuaTable::MaxNesting - 12, 1}) {
+    std::string label = std::string(depth > 1 ? "HostLuaTableDeep" : "HostLuaTableFlat") + "/Write8MB";
+    benchmark::RegisterBenchmark(label.c_str(), WriteTree, depth)->Unit(benchmark::kMillisecond);
   }
   for (int megabytes : {1, 10}) {
     const RecordSet& set = Records(megabytes);

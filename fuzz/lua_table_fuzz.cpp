@@ -98,10 +98,10 @@ void CheckTree(HostLuaTable& table) {
   Check(static_cast<std::int64_t>(table.TotalWrite()) == facts.values);
 
   if (!facts.writable || facts.depth > 32) return;
-  std::string ex = luatable::Writer::WriteText(table, std::string_view("Cfg"));
+  std::string ex = *luatable::Writer::WriteText(table, std::string_view("Cfg"));
   Check(SameTree(table, *HostLuaTable::ParseFromStringEx(ex), false));
   if (!TopLevelNamesAreDistinct(table)) return;
-  std::string plain = luatable::Writer::WriteText(table, std::nullopt);
+  std::string plain = *luatable::Writer::WriteText(table, std::nullopt);
   Check(SameTree(table, *HostLuaTable::ParseFromString(plain), true));
 }
 

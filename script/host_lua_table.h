@@ -38,7 +38,10 @@ class Writer;
 //    the "}" belongs to it. A child without a key, or whose key is empty, gets "1", "2", ... from a
 //    counter of its table that only such children advance;
 //  - the first of duplicate keys wins.
-// Nesting depth is unlimited: parsing, writing and destruction use no recursion.
+// Nesting is limited to MaxNesting tables below the root, both ways: a text that opens more is
+// refused (one error line, an empty table whose CurrentPares stays below TotalParse, an asynchronous
+// result that finishes failed), and a deeper tree is not written (the write fails before the file is
+// opened). Parsing, writing and destruction use no recursion.
 //
 // Tables are handed around as std::shared_ptr. A table must not contain itself (no cycles).
 //
@@ -60,6 +63,9 @@ class HostLuaTable : public std::enable_shared_from_this<HostLuaTable> {
 
   // The clean-up pattern, as the text format defines it (luatable::CleanText implements it).
   static constexpr std::string_view StrReg = R"(--.*\[\[[\S\s]+\]\]|--.*\n|[\n\r\t\s])";
+  // How many tables deep a text or a tree may nest below its root. Text from a server is read with
+  // it, so that a run of "{" costs neither unbounded memory nor a write that grows with depth squared.
+  static constexpr int MaxNesting = 512;
 
   // An empty table.
   HostLuaTable();

@@ -5,9 +5,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/json_parse.h"
+#include "script/lua_table_utf8.h"
 
 namespace Common::Utils::luatable {
 
@@ -15,8 +17,28 @@ namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void PutText(JsonWriter& out, std::string_view text) {
+void PutString(JsonWriter& out, std::string_view text) {
   out.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// A key or value: a string when it is well-formed UTF-8; otherwise, so that the JSON stays valid and
+// reads back to the same bytes, an array of its pieces: runs of well-formed text as strings and every
+// other byte as its number.
+void PutText(JsonWriter& out, std::string_view text) {
+  std::size_t valid = WellFormedUtf8Prefix(text);
+  if (valid == text.size()) {
+    PutString(out, text);
+    return;
+  }
+  out.StartArray();
+  for (;;) {
+    if (valid > 0) PutString(out, text.substr(0, valid));
+    if (valid == text.size()) break;
+    out.Uint(static_cast<unsigned char>(text[valid]));
+    text.remove_prefix(valid + 1);
+    valid = WellFormedUtf8Prefix(text);
+  }
+  out.EndArray();
 }
 
 // Writes {"values": [...], "tables": [ and leaves the tables array open.
@@ -60,6 +82,24 @@ std::string PathOf(const std::vector<Pending>& nodes, std::size_t k) {
 
 std::string_view TextOf(const rapidjson::Value& value) {
   return std::string_view(value.GetString(), value.GetStringLength());
+}
+
+// A key or value as PutText writes it (a string, or an array of strings and byte numbers); nothing
+// when the JSON is neither.
+std::optional<std::string> TextFrom(const rapidjson::Value& value) {
+  if (value.IsString()) return std::string(TextOf(value));
+  if (!value.IsArray()) return std::nullopt;
+  std::string text;
+  for (const rapidjson::Value& piece : value.GetArray()) {
+    if (piece.IsString()) {
+      text += TextOf(piece);
+    } else if (piece.IsUint() && piece.GetUint() <= 0xFF) {
+      text += static_cast<char>(piece.GetUint());
+    } else {
+      return std::nullopt;
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -128,26 +168,29 @@ HostLuaTable::Ptr FromJson(std::string_view json, std::string* error) {
     for (rapidjson::SizeType i = 0; i < value_pairs.Size(); ++i) {
       const rapidjson::Value& pair = value_pairs[i];
       std::string where = ".values[" + std::to_string(i) + "]";
-      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString() ||
-          !(pair[1].IsString() || pair[1].IsNull())) {
+      std::optional<std::string> key;
+      std::optional<std::string> text;
+      if (pair.IsArray() && pair.Size() == 2) {
+        key = TextFrom(pair[0]);
+        text = TextFrom(pair[1]);
+      }
+      if (!key || !(text || pair[1].IsNull())) {
         return fail(k, where, "a value pair must be [text, text or null]");
       }
-      std::optional<std::string> text;
-      if (pair[1].IsString()) text.emplace(TextOf(pair[1]));
-      if (!table.Value().TryAdd(TextOf(pair[0]), std::move(text))) return fail(k, where, "duplicate key");
+      if (!table.Value().TryAdd(*key, std::move(text))) return fail(k, where, "duplicate key");
       ++nodes[k].write_total;
     }
     const auto& table_pairs = tables->value.GetArray();
     for (rapidjson::SizeType i = 0; i < table_pairs.Size(); ++i) {
       const rapidjson::Value& pair = table_pairs[i];
       std::string where = ".tables[" + std::to_string(i) + "]";
-      if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString()) {
-        return fail(k, where, "a table pair must be [text, table]");
-      }
-      if (table.Table().Contains(TextOf(pair[0]))) return fail(k, where, "duplicate key");
+      std::optional<std::string> key;
+      if (pair.IsArray() && pair.Size() == 2) key = TextFrom(pair[0]);
+      if (!key) return fail(k, where, "a table pair must be [text, table]");
+      if (table.Table().Contains(*key)) return fail(k, where, "duplicate key");
       auto child = std::make_shared<HostLuaTable>();
       HostLuaTable* child_table = child.get();
-      table.SetItem(TextOf(pair[0]), std::move(child));
+      table.SetItem(*key, std::move(child));
       nodes.push_back(Pending{&pair[1], child_table, k, i, 0});
     }
   }

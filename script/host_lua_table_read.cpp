@@ -16,6 +16,9 @@ namespace {
 struct Prepared {
   std::unique_ptr<char[]> bytes;
   std::string_view text;  // within bytes
+
+  // Where text starts in the cleaned bytes, so that positions in messages are those of the whole text.
+  std::size_t Offset() const { return static_cast<std::size_t>(text.data() - bytes.get()); }
 };
 
 Prepared Prepare(std::string_view text, bool ex) {
@@ -35,7 +38,7 @@ Prepared Prepare(std::string_view text, bool ex) {
 HostLuaTable::Ptr Parse(std::string_view text, bool ex) {
   Prepared prepared = Prepare(text, ex);
   auto table = std::make_shared<HostLuaTable>();
-  luatable::Scanner::Parse(*table, prepared.text);
+  luatable::Scanner::Parse(*table, prepared.text, {}, prepared.Offset());
   return table;
 }
 
@@ -52,8 +55,7 @@ std::shared_ptr<ParseResult> ParseAsync(std::string_view text, bool ex) {
   // The result holds the table before the worker starts filling it.
   result->SetResultObj(table);
   table->SetThread(std::thread([table, result, prepared = std::move(prepared)] {
-    luatable::Scanner::Parse(*table, prepared.text);
-    result->Finish();
+    result->Finish(luatable::Scanner::Parse(*table, prepared.text, {}, prepared.Offset()));
   }));
   return result;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "script/lua_table_syntax_index.h"
 
 namespace Common::Utils::luatable {
@@ -77,8 +78,8 @@ void Scanner::Store(Frame& frame, std::int64_t parsed) {
   table.m_fTotalWrite.fetch_add(written, std::memory_order_relaxed);
 }
 
-void Scanner::Parse(HostLuaTable& root, std::string_view text,
-                    const HostLuaTable::ParseCountCallback& on_count) {
+bool Scanner::Parse(HostLuaTable& root, std::string_view text, const HostLuaTable::ParseCountCallback& on_count,
+                    std::size_t text_offset) {
   const char* s = text.data();
   const std::size_t n = text.size();
   root.m_fTotalParse.store(static_cast<std::int64_t>(n), std::memory_order_relaxed);
@@ -155,6 +156,14 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
           ++f->open_braces;
           break;
         }
+        if (depth == HostLuaTable::MaxNesting) {
+          // The tables read so far go with the frames; the root was not filled yet.
+          report(i);
+          engine::LogError("HostLuaTable parse failed! err = nesting deeper than {0} levels at character {1} "
+                           "of the cleaned text",
+                           HostLuaTable::MaxNesting, text_offset + i);
+          return false;
+        }
         open(i);
         break;
       case '}':
@@ -177,6 +186,7 @@ void Scanner::Parse(HostLuaTable& root, std::string_view text,
   while (depth > 0) close(n);
   Store(frames[0], static_cast<std::int64_t>(n));
   report(n);
+  return true;
 }
 
 }  // namespace Common::Utils::luatable

@@ -13,9 +13,13 @@ class Scanner {
   // table's parse total to the text's length, and each child's parse total and count to the length of
   // its inside; raises write totals by the values stored. The consumed count goes to the table's
   // CurrentPares, its parse receiver and on_count at least every 64 KiB and at the end. Child tables
-  // are linked to their parents' write totals. Uses no recursion, whatever the nesting depth.
-  static void Parse(HostLuaTable& table, std::string_view cleaned,
-                    const HostLuaTable::ParseCountCallback& on_count = {});
+  // are linked to their parents' write totals. Uses no recursion.
+  // A "{" that would open a table more than HostLuaTable::MaxNesting below the root stops the parse
+  // there: table stays empty, the count reported last is that position, one error line names it
+  // (counted from text_offset, where cleaned starts in the text the caller cleaned) and the answer is
+  // false. Otherwise the answer is true.
+  static bool Parse(HostLuaTable& table, std::string_view cleaned,
+                    const HostLuaTable::ParseCountCallback& on_count = {}, std::size_t text_offset = 0);
 
  private:
   struct Frame;  // one open table

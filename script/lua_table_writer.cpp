@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -143,17 +144,21 @@ class Writer::Walk {
     std::size_t next_child;
     int depth;           // depth at which this table's children are written
     std::size_t indent;  // indentation of this table's values and of its children's opening lines
+    std::int64_t written_before;  // values written before this table was entered
   };
 
   // Starts writing a table: resets its count and writes its plain values.
   void Enter(HostLuaTable& table, int depth, std::size_t indent) {
     table.m_fCurrentWrite.store(0, std::memory_order_relaxed);
-    stack_.push_back(Frame{&table, 0, depth, indent});
+    stack_.push_back(Frame{&table, 0, depth, indent, written_});
     for (const auto& entry : table.m_dictValue) {
       PutValueLine(out_, indent, entry.key,
                    entry.value ? std::string_view(*entry.value) : std::string_view());
-      for (Frame& open : stack_) open.table->m_fCurrentWrite.fetch_add(1, std::memory_order_relaxed);
       ++written_;
+      // Plain stores, one per open table: no more work than the line's indentation already cost.
+      for (Frame& open : stack_) {
+        open.table->m_fCurrentWrite.store(written_ - open.written_before, std::memory_order_relaxed);
+      }
       if (on_value_) on_value_(written_);
     }
   }
@@ -164,7 +169,29 @@ class Writer::Walk {
   std::int64_t written_ = 0;
 };
 
-std::string Writer::WriteText(HostLuaTable& root, std::optional<std::string_view> name) {
+bool Writer::NestsTooDeep(const HostLuaTable& root) {
+  struct Open {
+    const HostLuaTable* table;
+    std::size_t next_child;
+  };
+  std::vector<Open> open{{&root, 0}};  // the root and its open descendants, at most MaxNesting + 1
+  while (!open.empty()) {
+    Open& top = open.back();
+    const HostLuaTable::TableMap& children = top.table->m_dictTable;
+    if (top.next_child == children.size()) {
+      open.pop_back();
+      continue;
+    }
+    const HostLuaTable::Ptr& child = children.At(top.next_child++).value;
+    if (!child) continue;
+    if (open.size() > static_cast<std::size_t>(HostLuaTable::MaxNesting)) return true;
+    open.push_back(Open{child.get(), 0});
+  }
+  return false;
+}
+
+std::optional<std::string> Writer::WriteText(HostLuaTable& root, std::optional<std::string_view> name) {
+  if (NestsTooDeep(root)) return std::nullopt;
   Sink sink;
   Walk(sink, {}).Run(root, name);
   return sink.Take();
@@ -172,10 +199,14 @@ std::string Writer::WriteText(HostLuaTable& root, std::optional<std::string_view
 
 bool Writer::WriteFile(HostLuaTable& root, const std::string& path, std::optional<std::string_view> name,
                        const ValueCallback& on_value) {
-  auto fail = [&path](int error) {
-    engine::LogError("HostLuaTable write failed! path = {0} with err = {1}", path, std::strerror(error));
+  auto fail_because = [&path](std::string_view reason) {
+    engine::LogError("HostLuaTable write failed! path = {0} with err = {1}", path, reason);
     return false;
   };
+  auto fail = [&fail_because](int error) { return fail_because(std::strerror(error)); };
+  if (NestsTooDeep(root)) {
+    return fail_because("nesting deeper than " + std::to_string(HostLuaTable::MaxNesting) + " levels");
+  }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return fail(errno);
   Sink sink(file);

@@ -18,13 +18,18 @@ class Writer {
 
   // The layout of WriteToFile (no name) or of WriteToFileEx (name given). Four spaces per level;
   // each table's plain values first, then its children. Sets CurrentWrite of every table written:
-  // a value adds 1 to its table and to every ancestor up to root.
-  static std::string WriteText(HostLuaTable& root, std::optional<std::string_view> name);
+  // a value adds 1 to its table and to every ancestor up to root. Time is linear in the text's
+  // length. Nothing (and no text) when root nests deeper than HostLuaTable::MaxNesting.
+  static std::optional<std::string> WriteText(HostLuaTable& root, std::optional<std::string_view> name);
 
   // Writes the same text to path as UTF-8 with a byte-order mark, replacing earlier content. A file
-  // that cannot be opened, written or closed gives one error line and false.
+  // that cannot be opened, written or closed gives one error line and false; so does a tree nested
+  // deeper than HostLuaTable::MaxNesting, before the file is touched.
   static bool WriteFile(HostLuaTable& root, const std::string& path, std::optional<std::string_view> name,
                         const ValueCallback& on_value = {});
+
+  // Whether a table lies more than HostLuaTable::MaxNesting levels below root. Stops at the first one.
+  static bool NestsTooDeep(const HostLuaTable& root);
 
  private:
   class Walk;

@@ -10,7 +10,8 @@ bool ParseResult::Update(float value) {
   return value >= total;
 }
 
-void ParseResult::Finish() {
+void ParseResult::Finish(bool succeeded) {
+  m_bFailed.store(!succeeded, std::memory_order_relaxed);
   m_fCurrent.store(Total(), std::memory_order_relaxed);
   m_fProgress.store(1.0f, std::memory_order_relaxed);
   m_bIsDone.store(true, std::memory_order_release);

@@ -19,20 +19,25 @@ namespace {
 using Common::Utils::HostLuaTable;
 
 // Shows the log's warnings and errors on stderr while a sub-command runs; stdout carries its output.
+// Counts the error lines: a reader that refuses a text says so with one.
 class ScopedStderrLog {
  public:
   ScopedStderrLog() : sink_(std::make_shared<Sink>()) { engine::Log::AddSink(sink_); }
   ~ScopedStderrLog() { engine::Log::RemoveSink(sink_); }
+
+  int Errors() const { return sink_->errors; }
 
  private:
   class Sink : public engine::LogSink {
    public:
     void Write(const engine::LogLine& line) override {
       if (line.kind == engine::LogKind::Log) return;
+      if (line.kind == engine::LogKind::Error) ++errors;
       std::cerr << '[' << engine::LogKindName(line.kind) << "] " << line.message << '\n';
     }
+    int errors = 0;
   };
-  std::shared_ptr<engine::LogSink> sink_;
+  std::shared_ptr<Sink> sink_;
 };
 
 int RunParse(const std::string& file, bool ex) {
@@ -43,6 +48,10 @@ int RunParse(const std::string& file, bool ex) {
     std::cerr << "luatable parse: "
               << (std::filesystem::is_regular_file(file, ec) ? "cannot read " : "no such file: ") << file
               << '\n';
+    return 1;
+  }
+  if (log.Errors() > 0) {  // the text was refused (nested too deep): the empty tree would mislead
+    std::cerr << "luatable parse: cannot parse " << file << '\n';
     return 1;
   }
   std::cout << Common::Utils::luatable::ToJson(*table) << '\n';

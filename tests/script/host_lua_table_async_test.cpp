@@ -71,10 +71,31 @@ TEST(HostLuaTableAsync, EveryAsyncReaderFinishesAlsoOnAnEmptyText) {
   for (const auto& result : results) {
     ASSERT_TRUE(result);
     PollToCompletion(*result);
+    EXPECT_FALSE(result->Failed());
   }
   EXPECT_EQ(results[1]->Obj()->GetField("a"), "1");
   EXPECT_EQ(results[3]->Obj()->Item("1")->GetField("a"), "1");
   EXPECT_EQ(results[4]->Obj()->GetField("a"), "1");
+}
+
+TEST(HostLuaTableAsync, TooDeepTextFinishesFailedWithAnEmptyTable) {
+  testsupport::TempDir dir;
+  std::string path = dir.File("deep.txt").string();
+  luatabletest::WriteBytes(path, "return {" + std::string(1 << 20, '{') + "}");
+  engine::ScopedLogCapture log;
+  std::shared_ptr<ParseResult> results[] = {
+      HostLuaTable::ParseFromStringAsync(std::string(1 << 20, '{')),
+      HostLuaTable::ParseFormFileExAsync(path),
+  };
+  for (const auto& result : results) {
+    ASSERT_TRUE(result);
+    PollToCompletion(*result);  // progress reaches 1, so waiters on it go on too
+    EXPECT_TRUE(result->Failed());
+    EXPECT_EQ(result->Current(), result->Total());
+    EXPECT_EQ(ToJson(*result->Obj()), R"({"values":[],"tables":[]})");
+    result->Obj()->SetThread(std::thread());  // waits for the worker to end before the log capture goes
+  }
+  EXPECT_EQ(log->Messages(engine::LogKind::Error).size(), 2u);
 }
 
 TEST(HostLuaTableAsync, WriteCountsValuesAndWritesWhatTheSyncWriterWrites) {

@@ -1,7 +1,9 @@
 // Reading Lua-table text: the grammar of entries, keys, values and child tables.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "script/host_lua_table.h"
@@ -108,14 +110,57 @@ TEST(HostLuaTableParse, CountsCharactersAndValues) {
   EXPECT_EQ(from_cleaned.Item("t")->GetField("b"), "2");
 }
 
-TEST(HostLuaTableParse, DeepNestingNeitherOverflowsNorLosesTheInnermostValue) {
-  const int depth = 200000;
-  std::string text = std::string(depth, '{') + "v=1," + std::string(depth, '}');
-  HostLuaTable::Ptr table = HostLuaTable::ParseFromString(text);
-  EXPECT_EQ(table->TotalWrite(), 1);
-  HostLuaTable::Ptr at = table;
-  for (int level = 0; level < depth && at; ++level) at = at->Item("1");
-  ASSERT_TRUE(at);
-  EXPECT_EQ(at->GetField("v"), "1");
-  EXPECT_FALSE(ToJson(*table).empty());
+namespace {
+
+// depth tables nested one in another, the innermost holding v=1.
+std::string Nested(int depth) { return std::string(depth, '{') + "v=1," + std::string(depth, '}'); }
+
+// The value v of the table depth levels down the chain of keyless children, or nothing.
+std::optional<std::string> InnermostValue(HostLuaTable::Ptr table, int depth) {
+  for (int level = 0; level < depth && table; ++level) table = table->Item("1");
+  return table ? table->GetField("v") : std::nullopt;
+}
+
+}  // namespace
+
+TEST(HostLuaTableParse, NestingUpToTheLimitReads) {
+  const int limit = HostLuaTable::MaxNesting;
+  EXPECT_EQ(InnermostValue(HostLuaTable::ParseFromString(Nested(limit)), limit), "1");
+  EXPECT_EQ(InnermostValue(HostLuaTable::ParseFromStringEx("return " + Nested(limit + 1)), limit), "1");
+  // The limit is on tables open at once, not on how many a text opens.
+  HostLuaTable::Ptr siblings = HostLuaTable::ParseFromString(Nested(limit) + Nested(limit));
+  EXPECT_EQ(siblings->TotalWrite(), 2);
+  EXPECT_EQ(InnermostValue(siblings->Item("2"), limit - 1), "1");
+  // Braces in a double-quoted value are text, however many.
+  EXPECT_EQ(HostLuaTable::ParseFromString("a=\"" + std::string(4 * limit, '{') + "\",")->GetField("a"),
+            std::string(4 * limit, '{'));
+}
+
+TEST(HostLuaTableParse, DeeperNestingIsRefusedAtTheBraceWithAnEmptyTable) {
+  struct Case {
+    const char* name;
+    bool ex;
+    std::string text;
+    std::size_t at;  // the refused "{" in the cleaned text
+  };
+  const int limit = HostLuaTable::MaxNesting;
+  const Case cases[] = {
+      {"one level too many", false, Nested(limit + 1), 512},
+      {"a megabyte of open braces", false, std::string(1 << 20, '{'), 512},
+      {"after white space and a value", false, "a = 1,\n" + std::string(600, '{'), 516},
+      {"ex reader, counted in the whole cleaned text", true, "return {\n" + Nested(limit + 1) + "}", 519},
+  };
+  for (const Case& c : cases) {
+    engine::ScopedLogCapture log;
+    HostLuaTable::Ptr table =
+        c.ex ? HostLuaTable::ParseFromStringEx(c.text) : HostLuaTable::ParseFromString(c.text);
+    ASSERT_TRUE(table) << c.name;
+    EXPECT_EQ(ToJson(*table), R"({"values":[],"tables":[]})") << c.name;
+    EXPECT_EQ(table->TotalWrite(), 0) << c.name;
+    EXPECT_LT(table->CurrentPares(), table->TotalParse()) << c.name;
+    EXPECT_EQ(log->Messages(engine::LogKind::Error),
+              std::vector<std::string>{"HostLuaTable parse failed! err = nesting deeper than 512 levels at "
+                                       "character " + std::to_string(c.at) + " of the cleaned text"})
+        << c.name;
+  }
 }

@@ -1,7 +1,10 @@
 // Writing Lua-table text: the byte-exact layout, round trips through the readers, failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "lua_table_test_files.h"
@@ -11,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 
 using Common::Utils::HostLuaTable;
+using Common::Utils::WriteResult;
 using Common::Utils::luatable::ToJson;
 using Common::Utils::luatable::Writer;
 using luatabletest::kBom;
@@ -148,4 +152,86 @@ TEST_F(HostLuaTableWrite, MissingPathGivesNothingAndLogsNothing) {
   EXPECT_FALSE(HostLuaTable::ParseFormFileAsync(File("none.txt")));
   EXPECT_FALSE(HostLuaTable::ParseFormFileExAsync(File("none.txt")));
   EXPECT_TRUE(log->lines.empty());
+}
+
+namespace {
+
+// A tree depth levels deep: depth tables one in another under key "c", every one holding width values
+// ("k0" = "v", ...), and every one but the innermost, before "c", width empty children ("e0", ...).
+HostLuaTable::Ptr WideAndDeep(int depth, int width) {
+  auto root = std::make_shared<HostLuaTable>();
+  HostLuaTable::Ptr at = root;
+  for (int level = 0;; ++level) {
+    for (int k = 0; k < width; ++k) at->SetField("k" + std::to_string(k), "v");
+    if (level == depth) break;
+    for (int k = 0; k < width; ++k) at->SetItem("e" + std::to_string(k), std::make_shared<HostLuaTable>());
+    auto child = std::make_shared<HostLuaTable>();
+    at->SetItem("c", child);
+    at = child;
+  }
+  return root;
+}
+
+// The byte count of WideAndDeep(depth, width) written by WriteToFileEx with a one-letter name.
+std::size_t WideAndDeepFileSize(int depth, int width) {
+  std::size_t size = std::string(kBom).size() + std::string("T = {\n}\n").size();
+  for (int level = 0; level <= depth; ++level) {
+    std::size_t indent = 4 * (level + 1);
+    for (int k = 0; k < width; ++k) size += indent + ("[\"k" + std::to_string(k) + "\"] = \"v\",\n").size();
+    if (level == depth) break;
+    for (int k = 0; k < width; ++k) {
+      size += indent + ("[\"e" + std::to_string(k) + "\"] = {\n").size() + indent + std::string("},\n").size();
+    }
+    size += indent + std::string("[\"c\"] = {\n").size() + indent + std::string("},\n").size();
+  }
+  return size;
+}
+
+}  // namespace
+
+TEST_F(HostLuaTableWrite, TreeAtTheNestingLimitRoundTrips) {
+  HostLuaTable::Ptr tree = WideAndDeep(HostLuaTable::MaxNesting, 1);
+  ASSERT_TRUE(tree->WriteToFileEx(File("ex.txt"), "Tree"));
+  HostLuaTable::Ptr ex = HostLuaTable::ParseFromFileEx(File("ex.txt"));
+  ASSERT_TRUE(ex);
+  EXPECT_EQ(ToJson(*ex), ToJson(*tree));
+  ASSERT_TRUE(tree->WriteToFile(File("plain.txt")));
+  HostLuaTable::Ptr plain = HostLuaTable::ParseFromFile(File("plain.txt"));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(ToJson(*plain), ToJson(*tree));
+}
+
+TEST_F(HostLuaTableWrite, TreeDeeperThanTheLimitIsRefusedAndTheFileKept) {
+  HostLuaTable::Ptr tree = WideAndDeep(HostLuaTable::MaxNesting + 1, 1);
+  EXPECT_FALSE(Writer::WriteText(*tree, std::nullopt));
+  luatabletest::WriteBytes(File("old.txt"), "old");
+  engine::ScopedLogCapture log;
+  EXPECT_FALSE(tree->WriteToFile(File("old.txt")));
+  EXPECT_FALSE(tree->WriteToFileEx(File("old.txt"), "Tree"));
+  std::shared_ptr<WriteResult> async = tree->WriteToFileAsync(File("old.txt"));
+  tree->SetThread(std::thread());  // waits for the worker
+  EXPECT_TRUE(async->IsDone());
+  EXPECT_TRUE(async->Failed());
+  EXPECT_EQ(ReadBytes(File("old.txt")), "old");
+  std::vector<std::string> errors = log->Messages(engine::LogKind::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  for (const std::string& error : errors) {
+    EXPECT_EQ(error, "HostLuaTable write failed! path = " + File("old.txt") +
+                         " with err = nesting deeper than 512 levels");
+  }
+}
+
+TEST_F(HostLuaTableWrite, WideAndDeepAsyncWriteGivesExactlyTheLayoutsBytes) {
+  const int depth = 500;
+  const int width = 8;
+  HostLuaTable::Ptr tree = WideAndDeep(depth, width);
+  std::shared_ptr<WriteResult> result = tree->WriteToFileExAsync(File("deep.txt"), "T");
+  tree->SetThread(std::thread());  // waits for the worker
+  ASSERT_TRUE(result->IsDone());
+  EXPECT_FALSE(result->Failed());
+  EXPECT_EQ(std::filesystem::file_size(File("deep.txt")), WideAndDeepFileSize(depth, width));
+  // Every table's count is the number of values in its subtree.
+  EXPECT_EQ(result->Current(), (depth + 1) * width);
+  EXPECT_EQ(tree->CurrentWrite(), (depth + 1) * width);
+  EXPECT_EQ(tree->Item("c")->Item("c")->CurrentWrite(), (depth - 1) * width);
 }

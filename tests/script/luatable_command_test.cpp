@@ -1,12 +1,15 @@
 // gameclient luatable, run as the built binary.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <string>
 
 #include "lua_table_test_files.h"
+#include "script/host_lua_table.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using Common::Utils::HostLuaTable;
 using testsupport::GameclientCommand;
 using testsupport::RunCommand;
 
@@ -44,4 +47,40 @@ TEST(LuaTableCommand, FailsWithAReasonOnAMissingFileOrBadJson) {
                                               dir.File("out.txt").string() + "'");
   EXPECT_NE(bad.exit_code, 0);
   EXPECT_NE(bad.err.find("$.values[0]"), std::string::npos) << bad.err;
+}
+
+TEST(LuaTableCommand, BytesThatAreNotUtf8PrintAsValidJsonAndWriteBackTheSameBytes) {
+  testsupport::TempDir dir;
+  std::string lua = dir.File("v.txt").string();
+  luatabletest::WriteBytes(
+      lua, "return { name = \"caf\xE9\", [\"k\xFF\"] = \"\xC3\xA9\", t\xC0 = { v = \"\xED\xA0\x80\", }, }");
+  testsupport::ProcessResult parsed = RunCommand(GameclientCommand() + " luatable parse --ex '" + lua + "'");
+  ASSERT_EQ(parsed.exit_code, 0) << parsed.err;
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseValidateEncodingFlag>(parsed.out.data(), parsed.out.size());
+  EXPECT_FALSE(document.HasParseError()) << parsed.out;
+  EXPECT_EQ(parsed.out, R"({"values":[["name",["caf",233]],[["k",255],")" "\xC3\xA9" R"("]],)"
+                        R"("tables":[[["t",192],{"values":[["v",[237,160,128]]],"tables":[]}]]})" "\n");
+
+  std::string json = dir.File("v.json").string();
+  luatabletest::WriteBytes(json, parsed.out);
+  std::string out = dir.File("out.txt").string();
+  testsupport::ProcessResult written =
+      RunCommand(GameclientCommand() + " luatable write --ex Version '" + json + "' '" + out + "'");
+  ASSERT_EQ(written.exit_code, 0) << written.err;
+  ASSERT_TRUE(HostLuaTable::ParseFromFileEx(lua)->WriteToFileEx(dir.File("direct.txt").string(), "Version"));
+  EXPECT_EQ(luatabletest::ReadBytes(out), luatabletest::ReadBytes(dir.File("direct.txt")));
+  testsupport::ProcessResult reparsed = RunCommand(GameclientCommand() + " luatable parse --ex '" + out + "'");
+  EXPECT_EQ(reparsed.out, parsed.out);
+}
+
+TEST(LuaTableCommand, ParseOfTooDeepATextFailsWithTheReason) {
+  testsupport::TempDir dir;
+  std::string lua = dir.File("deep.txt").string();
+  luatabletest::WriteBytes(lua, std::string(1 << 20, '{'));
+  testsupport::ProcessResult parsed = RunCommand(GameclientCommand() + " luatable parse '" + lua + "'");
+  EXPECT_EQ(parsed.exit_code, 1);
+  EXPECT_EQ(parsed.out, "");
+  EXPECT_NE(parsed.err.find("nesting deeper than 512 levels at character 512"), std::string::npos)
+      << parsed.err;
 }
