@@ -96,16 +96,34 @@ engine::Task GameLauncher::CheckCDN() {
   args.Set("country_id", country);
   engine::LogInfo("Request CDN with args: \nclientv->" + VersionInfo::AppVer() + " \nplatform->" + VersionInfo::Platform() +
                   " \nlocale->" + VersionInfo::Locale() + " \ncountry_id->" + country + " \nDevice->" + VersionInfo::Device() + "\n");
-  std::optional<Common::Utils::StringMap> form;
+  serverListFailure_.clear();
+  serverListForm_.reset();
   try {
-    form.emplace().Set("data", HTTPManager::Instance()->EncodeParams(args));
+    serverListForm_.emplace().Set("data", HTTPManager::Instance()->EncodeParams(args));
   } catch (const Common::Utils::AESError& e) {
     // Without cipher settings no server list can be asked: the content base stays as it is.
     engine::LogError("Request CDN: the parameters cannot be enciphered: {0}", e.what());
-    form.reset();
+    serverListFailure_ = std::string("the server-list parameters cannot be enciphered: ") + e.what();
+    serverListForm_.reset();
   }
-  if (form) co_await GetDownloadServerUrl(0, std::move(*form));
+  if (serverListForm_) co_await GetDownloadServerUrl(0, *serverListForm_);
+  // The content system and the texts start either way: a failure pop-up needs its texts.
   co_await CheckKeyed();
+}
+
+engine::Task GameLauncher::RetryServerList() {
+  serverListFailure_.clear();
+  if (serverListForm_) co_await GetDownloadServerUrl(0, *serverListForm_);
+  if (ServerListFailed()) {
+    FailStep("CheckCDN", serverListFailure_, [this] { return RetryServerList(); });
+    co_return;
+  }
+  engine::ContentSystem::Instance().SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", GameDefine::ASSETS_CDN_URL);
+  co_await LoadRuntimeData();
+}
+
+bool GameLauncher::ServerListFailed() const {
+  return GameDefine::ASSETS_CDN_URL.empty() && !GameDefine::CDN().empty() && UpdateEnabled();
 }
 
 engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils::StringMap form) {
@@ -113,6 +131,7 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
   if (index >= endpoints.size()) co_return;
   // The answer chooses the server the scripts come from, so only a verified server may give it.
   if (!engine::IsSecureUrl(endpoints[index])) {
+    serverListFailure_ = "refused server list " + endpoints[index] + ": server lists are asked over HTTPS only";
     engine::LogError("Refused server list {0}: server lists are asked over HTTPS only", endpoints[index]);
     co_await GetDownloadServerUrl(index + 1, std::move(form));
     co_return;
@@ -122,14 +141,20 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
   request->Send();
   co_await engine::WaitFor(*request);
   if (request->IsHttpError() || request->IsNetworkError()) {
+    serverListFailure_ = endpoints[index] + ": " + request->error();
     engine::LogError("{0}", request->error());
     co_await GetDownloadServerUrl(index + 1, std::move(form));
     co_return;
   }
   std::optional<ServerListData> data = HTTPManager::Instance()->DecodeResult<ServerListData>(*request);
-  if (!data || data->update_servers.empty()) co_return;  // no servers: the base stays as it is
+  if (!data || data->update_servers.empty()) {
+    // No servers: the base stays as it is.
+    serverListFailure_ = endpoints[index] + (data ? " names no content server" : " gave an answer that does not decode");
+    co_return;
+  }
   const std::string& server = data->update_servers.front();
   if (!engine::IsSecureUrl(server)) {
+    serverListFailure_ = "refused content server " + server + " named by " + endpoints[index] + ": content is fetched over HTTPS only";
     engine::LogError("Refused content server {0} named by {1}: content is fetched over HTTPS only", server, endpoints[index]);
     co_return;
   }
@@ -157,8 +182,9 @@ engine::Task GameLauncher::CheckKeyed() {
   if (FileHelper::DirExists(cacheFolder)) {
     bool hasCatalog = false;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(cacheFolder, ec)) {
-      hasCatalog = hasCatalog || (entry.is_regular_file(ec) && entry.path().extension() == ".json");
+    for (std::filesystem::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      hasCatalog = hasCatalog || (it->is_regular_file(kind) && it->path().extension() == ".json");
     }
     // Hashes without their catalogs would vouch for nothing.
     if (!hasCatalog) FileHelper::SafeDeleteFiles(cacheFolder, "*.hash");
@@ -174,6 +200,10 @@ engine::Task GameLauncher::CheckKeyed() {
 
   SetStatusText(LocalizationManager::Instance()->GetValue("LC_WORD_TEXT_CHECK_UPDATE"));
   if (UpdateEnabled()) {
+    if (ServerListFailed()) {
+      FailStep("CheckCDN", serverListFailure_, [this] { return RetryServerList(); });
+      co_return;
+    }
     co_await LoadRuntimeData();
   } else {
     EnterGame(false);
@@ -181,6 +211,7 @@ engine::Task GameLauncher::CheckKeyed() {
 }
 
 void GameLauncher::EnterGame(bool /*realy*/) {
+  failures_ = 0;
   SetProgress(10);
   try {
     ResManager::Instance()->AUnload(this);

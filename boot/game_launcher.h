@@ -11,13 +11,17 @@
 //   ─> UpdateCatalogs ─> CheckUpdateHandler ─> GetDownloadSize ─ 0 ─> EnterGame
 //                                           ─ > 0 ─> confirm pop-up ─> DownloadFiles ─ ok ─> CheckUpdateHandler
 //                                                                                    ─ failed ─> retry pop-up
-// A step whose content operation fails ends the flow with its log lines; the view stays.
+// A step that fails (no server list answered, runtime settings, catalog hash, catalog, catalog
+// update, size, download) logs why and shows the update-failure pop-up; its confirm repeats the
+// failed step after a pause that doubles with each failure (1 s up to 30 s of game time).
+// The version record is the exception: without it the catalog check follows, as before.
 // Every content operation is filed under the launcher; EnterGame releases them all.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,11 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // the package, "Tap": the second store's page); empty for other channels.
   static std::string StorePageFor(const std::string& channel);
 
+  // The pause before the retry after `failures` failed steps in a row: 1 s, doubling, at most 30 s.
+  static double RetryDelaySeconds(int failures);
+  static constexpr double kFirstRetryDelay = 1;
+  static constexpr double kLongestRetryDelay = 30;
+
  private:
   // Whether the content update runs: the version record's switch, and never while the content
   // system serves a source tree directly (development).
@@ -100,11 +109,26 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // The download progress text: "{0}/{1}MB({2}%)" inside LC_WORD_UPDATE_NEW_PREGRESS_RATE.
   void ShowDownloadProgress(double doneBytes, double totalSize, double percent);
   void ShowConfirmation(double size, std::function<void()> download);
-  void ShowDownloadFailure();
+  void ShowDownloadFailure(const std::string& reason);
+  // A failed step: logs "Update step <step> failed: <reason>" and shows the update-failure pop-up
+  // (its full-disk text when the reason names a full disk), whose confirm runs `retry` after
+  // RetryDelaySeconds.
+  using RetryStep = std::function<engine::Task()>;
+  void FailStep(const std::string& step, const std::string& reason, RetryStep retry);
+  engine::Task RetryAfterPause(std::string step, RetryStep retry);
+  // Whether a content base URL is needed and none was found although server lists were asked.
+  bool ServerListFailed() const;
+  // The retry of a failed server list: the endpoints again, then the update from the runtime settings.
+  engine::Task RetryServerList();
 
   std::shared_ptr<UpdateView> updater_;
   std::string catalogText_;
   engine::OperationHandle updateHandler_;
+  int failures_ = 0;                // failed steps since the game was last entered
+  std::string serverListFailure_;   // why the last server-list endpoint gave no content server
+  std::optional<Common::Utils::OrderedMap<std::string>> serverListForm_;  // the server-list query, for retries
+  std::string expectedCatalogHash_;  // the remote hash the catalog being downloaded must have
+  std::shared_ptr<engine::RuntimeSettings> runtimeData_;  // of the last catalog check, for its retry
 };
 
 }  // namespace Game

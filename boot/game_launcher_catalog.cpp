@@ -1,6 +1,7 @@
 // The launcher's version and catalog steps: runtime settings, the server's minimum version, the
 // catalog hash check against the cache, the catalog download and the catalog switch.
 #include <algorithm>
+#include <cctype>
 
 #include "boot/build_settings.h"
 #include "boot/coroutine_controller.h"
@@ -40,6 +41,11 @@ std::string TrimmedHash(std::string text) {
   return text;
 }
 
+// Whether a hash text is an MD5 as the catalog hash files hold it: 32 hex digits.
+bool IsCatalogHash(const std::string& text) {
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
 // MD5 of a file as 32 lower-case hex digits; "" when it cannot be read.
 std::string Md5OfFile(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> bytes = FileHelper::SafeReadAllBytes(path);
@@ -61,7 +67,10 @@ engine::Task GameLauncher::LoadRuntimeData() {
                   settings ? engine::Format("contentVersion {0}, {1} catalog locations", settings->contentVersion,
                                             settings->catalogLocations.size())
                            : std::string());
-  if (dataHandler.Status() != engine::OperationStatus::Succeeded) co_return;
+  if (dataHandler.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("LoadRuntimeData", dataHandler.Error(), [this] { return LoadRuntimeData(); });
+    co_return;
+  }
   CheckVersion(settings);
   co_await engine::NextFrame();
 }
@@ -82,7 +91,9 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
   const std::string target = persistent + relative;
   HTTPManager::Instance()->DownloadFile(versionUrl, target, [this, runTimeData, cachedPath](engine::WebRequest& request) {
     engine::LogInfo("checkHandler download result->{0}", DescribeRequest(request));
-    if (request.responseCode() != 200) {
+    // A record that did not arrive whole (or could not be stored) is no record: the catalog check follows.
+    if (request.responseCode() != 200 || request.IsNetworkError()) {
+      engine::LogWarning("checkHandler: no server version record ({0}); the version check is skipped", DescribeRequest(request));
       StartStep(CheckCatalog(runTimeData));
       return;
     }
@@ -108,17 +119,30 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
 
 engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings> runTimeData) {
   ResManager* res = ResManager::Instance();
+  runtimeData_ = runTimeData;
   const std::string url = res->AGetRemoteCatalogUrl(runTimeData.get()).value_or("");
   engine::LogInfo("checkHandler check catalog url->" + url);
   engine::OperationHandle checkHandler = res->CheckCatalog(url, this);
   co_await engine::WaitFor(checkHandler);
 
   engine::LogInfo("checkHandler status->{0}", figures::StatusName(checkHandler.Status()));
-  if (checkHandler.Status() != engine::OperationStatus::Succeeded) co_return;
+  const auto retry = [this, runTimeData] { return CheckCatalog(runTimeData); };
+  if (checkHandler.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("CheckCatalog", checkHandler.Error(), retry);
+    co_return;
+  }
   auto hashAsset = checkHandler.ResultAs<engine::TextAsset>();
   const std::string remoteHash = TrimmedHash(hashAsset ? hashAsset->text() : std::string());
   const std::string cachePath = res->AGetCachedCatalogUrl(url);
-  if (cachePath.empty()) co_return;  // refused (logged): no cache file may be written for it
+  if (cachePath.empty()) {
+    // Refused (logged): no cache file may be written for it.
+    FailStep("CheckCatalog", "no cache file may be written for the catalog " + url, retry);
+    co_return;
+  }
+  if (!IsCatalogHash(remoteHash)) {
+    FailStep("CheckCatalog", "the catalog hash from " + url + " is not an MD5 (32 hex digits)", retry);
+    co_return;
+  }
   const std::string hashPath = figures::HashPathOf(cachePath);
 
   std::optional<std::string> cachedHash;
@@ -129,8 +153,8 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
     cachedHash = *builtin;
     // The built-in catalog seeds the cache.
     if (!FileHelper::FileExists(cachePath) && !catalogText_.empty()) {
-      FileHelper::CheckFileDir(cachePath);
-      Common::Utils::AtomicFile::WriteAllText(cachePath, catalogText_);
+      // A seed that cannot be written only means a download: the failure is logged by the writer.
+      if (FileHelper::CheckFileDir(cachePath)) Common::Utils::AtomicFile::WriteAllText(cachePath, catalogText_);
     }
   }
   if (cachedHash) cachedHash = TrimmedHash(*cachedHash);
@@ -138,8 +162,11 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
 
   if (!cachedHash || *cachedHash != remoteHash) {
     if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
-    FileHelper::CheckFileDir(hashPath);
-    Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash);
+    if (!FileHelper::CheckFileDir(hashPath) || !Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash)) {
+      FailStep("CheckCatalog", "cannot write the catalog hash " + hashPath, retry);
+      co_return;
+    }
+    expectedCatalogHash_ = remoteHash;
     DownloadCatalogs(url, cachePath);
     co_await engine::NextFrame();
     co_return;
@@ -149,6 +176,7 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
     co_await UpdateCatalogs(cachePath);
     co_return;
   }
+  expectedCatalogHash_ = remoteHash;
   DownloadCatalogs(url, cachePath);
   co_await engine::NextFrame();
 }
@@ -158,8 +186,23 @@ void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& c
   FileHelper::SafeDeleteFile(cachePath);
   HTTPManager::Instance()->DownloadFile(
       url, cachePath,
-      [this, cachePath](engine::WebRequest& request) {
-        if (request.responseCode() == 200) StartStep(UpdateCatalogs(cachePath));
+      [this, url, cachePath, expected = expectedCatalogHash_](engine::WebRequest& request) {
+        const auto retry = [this] { return CheckCatalog(runtimeData_); };
+        if (request.responseCode() != 200 || request.IsNetworkError()) {
+          FailStep("DownloadCatalogs", DescribeRequest(request), retry);
+          return;
+        }
+        // Nothing replaces the catalog in use unless it is the one the server's hash names.
+        const std::string actual = Md5OfFile(cachePath);
+        if (!expected.empty() && actual != expected) {
+          FileHelper::SafeDeleteFile(cachePath);
+          FailStep("DownloadCatalogs",
+                   engine::Format("the catalog from {0} has MD5 {1}, not the server's hash {2}; it is discarded", url,
+                                  actual.empty() ? "(unreadable)" : actual, expected),
+                   retry);
+          return;
+        }
+        StartStep(UpdateCatalogs(cachePath));
       },
       [this](float fraction, std::uint64_t, std::uint64_t) {
         engine::LogInfo("downLoadHandler percent->{0}", figures::General(fraction));

@@ -19,7 +19,11 @@ namespace figures = LauncherFigures;
 
 engine::Task GameLauncher::CheckUpdateHandler() {
   engine::LogInfo("updateHandler Status->{0}", figures::StatusName(updateHandler_.Status()));
-  if (updateHandler_.Status() != engine::OperationStatus::Succeeded) co_return;
+  if (updateHandler_.Status() != engine::OperationStatus::Succeeded) {
+    // The catalog check comes first again: the server may have published a mended catalog.
+    FailStep("UpdateCatalogs", updateHandler_.Error(), [this] { return CheckCatalog(runtimeData_); });
+    co_return;
+  }
   auto map = updateHandler_.ResultAs<engine::ResourceLocationMap>();
   engine::LogInfo("updateHandler Result->{0}", map ? engine::Format("{0} ({1} keys)", map->LocatorId(), map->Locations().size()) : "");
   std::vector<engine::ResourceLocationPtr> keyList;
@@ -35,7 +39,10 @@ engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ContentKey> keys)
   engine::OperationHandle sizeHadler = ResManager::Instance()->GetDownloadSizeAsync(keys, this);
   co_await engine::WaitFor(sizeHadler);
   engine::LogInfo("sizeHadler Status->{0}", figures::StatusName(sizeHadler.Status()));
-  if (sizeHadler.Status() != engine::OperationStatus::Succeeded) co_return;
+  if (sizeHadler.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("GetDownloadSize", sizeHadler.Error(), [this] { return CheckUpdateHandler(); });
+    co_return;
+  }
   const double size = static_cast<double>(sizeHadler.ResultAs<std::int64_t>());
   engine::LogInfo("sizeHadler Result->{0}", figures::General(size));
   if (size <= 0) {
@@ -80,10 +87,10 @@ void GameLauncher::ShowDownloadProgress(double doneBytes, double totalSize, doub
   SetProgressText(engine::Format(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figuresText));
 }
 
-void GameLauncher::ShowDownloadFailure() {
+void GameLauncher::ShowDownloadFailure(const std::string& reason) {
   engine::LogInfo("downloadHadler DownloadFiles Error!");
-  HintView::Show("", LocalizationManager::Instance()->GetValue("LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE"),
-                 [this] { StartStep(CheckUpdateHandler()); });
+  // The retry re-culls from the catalog already loaded: only what is still missing is fetched.
+  FailStep("DownloadFiles", reason, [this] { return CheckUpdateHandler(); });
 }
 
 engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize) {
@@ -103,7 +110,7 @@ engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, d
   if (downloadHadler.Status() == engine::OperationStatus::Succeeded) {
     co_await CheckUpdateHandler();
   } else {
-    ShowDownloadFailure();
+    ShowDownloadFailure(downloadHadler.Error());
   }
 }
 
@@ -120,7 +127,7 @@ engine::Task GameLauncher::DownloadFiles(std::vector<engine::ResourceLocationPtr
   while (true) {
     if (batch.IsDone()) {
       if (!batch.IsSuccess()) {
-        ShowDownloadFailure();
+        ShowDownloadFailure(batch.Error());
         co_return;
       }
       ShowDownloadProgress(totalSize, totalSize, 100);

@@ -7,6 +7,7 @@
 #include "boot/game_define.h"
 #include "engine/content/integrity.h"
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/web/file_download.h"
 #include "engine/web/web_request.h"
@@ -97,6 +98,27 @@ bool DownloadItem::IsVersionCached(const std::string& hash, std::uint32_t crc) c
          static_cast<size_t>(crc_at - m_CachedCrc.rbegin());
 }
 
+bool DownloadItem::IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size) const {
+  if (!IsVersionCached(hash, crc)) return false;
+  const std::string path = GetCachePath(hash);
+  std::error_code ec;
+  const std::uintmax_t actual = std::filesystem::file_size(path, ec);
+  if (!ec && (size == 0 || actual == size)) return true;
+  engine::LogWarning("Cached file {0} of {1} is {2}; fetching it again", path, m_Key,
+                     ec ? "missing (" + ec.message() + ")" : engine::Format("{0} bytes, not {1}", actual, size));
+  return false;
+}
+
+bool DownloadItem::DropCachedVersion(const std::string& hash) {
+  auto at = std::find(m_CachedHash.begin(), m_CachedHash.end(), hash);
+  if (at == m_CachedHash.end()) return false;
+  const size_t index = static_cast<size_t>(at - m_CachedHash.begin());
+  FileHelper::SafeDeleteFile(GetCachePath(hash));
+  m_CachedHash.erase(at);
+  if (index < m_CachedCrc.size()) m_CachedCrc.erase(m_CachedCrc.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
 void DownloadItem::UpdateCacedVersion(const std::string& hash, std::uint32_t crc) {
   auto at = std::find(m_CachedHash.begin(), m_CachedHash.end(), hash);
   if (at != m_CachedHash.end()) {
@@ -114,7 +136,7 @@ int DownloadItem::TimeoutSeconds() const {
 }
 
 void DownloadItem::StartDownload(Completed cb) {
-  if (!m_Hash.empty() && IsVersionCached(m_Hash, m_Crc)) {
+  if (!m_Hash.empty() && IsVersionOnDisk(m_Hash, m_Crc, m_TotalSize)) {
     cb(shared_from_this());
     return;
   }
@@ -135,19 +157,25 @@ void DownloadItem::StartDownload(Completed cb) {
       url, destination,
       [self, destination, cb](engine::WebRequest& request) { self->OnTransferDone(request, destination, cb); },
       [self](float percent, std::uint64_t done, std::uint64_t total) { self->OnDownLooadProgress(percent, done, total); },
-      TimeoutSeconds());
+      TimeoutSeconds(), HTTPManager::TimeoutKind::Stall);
 }
 
 void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
   m_IsDone = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
-  if (m_IsDone && m_Crc != 0) {
+  m_LastError.clear();
+  if (!m_IsDone) {
+    m_LastError = engine::Format("{0}: {1}", GetDownloadUrl(m_Key), request.error().empty() ? "not completed" : request.error());
+  } else if (m_Crc != 0) {
     auto actual = DownloadedCrc(request, destination);
     if (actual != m_Crc) {
-      engine::LogError("DownloadFile {0}: CRC {1} does not match the expected {2}; the file is discarded",
-                       GetDownloadUrl(m_Key), actual ? std::to_string(*actual) : "unreadable", m_Crc);
+      m_LastError = engine::Format("{0}: CRC {1} does not match the expected {2}; the file is discarded",
+                                   GetDownloadUrl(m_Key), actual ? std::to_string(*actual) : "unreadable", m_Crc);
       FileHelper::SafeDeleteFile(destination);
       m_IsDone = false;
     }
+  }
+  if (!m_IsDone) {
+    engine::LogError("DownloadFile failed ({0} retries left): {1}", m_RetryCount, m_LastError);
   }
   if (!m_IsDone && m_RetryCount > 0) {
     --m_RetryCount;

@@ -44,6 +44,12 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   // requested one — is retried up to MaxRetryCount times.
   void StartDownload(Completed cb);
   bool IsVersionCached(const std::string& hash, std::uint32_t crc) const;
+  // IsVersionCached, and the version's file is on disk with `size` bytes (any size when 0). The
+  // record alone is not trusted: a file deleted or cut short since it was recorded is fetched again.
+  bool IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size) const;
+  // Forgets one cached version (its file failed a check): both lists lose its entry and the file
+  // is deleted. False when the hash is not cached.
+  bool DropCachedVersion(const std::string& hash);
   void UpdateCacedVersion(const std::string& hash, std::uint32_t crc);
   void OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes);
 
@@ -60,8 +66,13 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::uint64_t CurrentSize() const { return m_CurrentSize; }
   float Percent() const { return m_Percent; }
 
-  // Seconds allowed for the transfer: none (0) without a size, else size / ExpectedSpeed in 20..120.
+  // The stall limit of the transfer (seconds without a byte arriving; the whole transfer has no
+  // limit, so a slow but moving link finishes): none (0) without a size, else size / ExpectedSpeed
+  // in 20..120. The web layer's own stall limit caps it.
   int TimeoutSeconds() const;
+  // Why the last attempt failed (empty after a success): the HTTP status, the OS error, the CRC
+  // expected and found. Not stored in the record.
+  const std::string& LastError() const { return m_LastError; }
   // Queued again: retries restored, progress from zero.
   void ResetForQueue();
 
@@ -82,6 +93,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::uint64_t m_TotalSize = 0;
   std::uint64_t m_CurrentSize = 0;
   float m_Percent = 0;
+  std::string m_LastError;
 };
 
 }  // namespace Common::Utils

@@ -6,6 +6,7 @@
 #include "boot/build_settings.h"
 #include "boot/coroutine_controller.h"
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 
 namespace Common::Utils {
@@ -25,6 +26,10 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
     if (p->Path().empty()) p->SetPath(CachedDir());
     if (!p->StaysInsideCache()) {
       engine::LogError("Download refused: the key {0} with hash {1} would leave the cache folder", p->Key(), p->Hash());
+      if (batch->failure_.empty()) {
+        batch->failure_ = engine::Format("refused {0}: the key or hash {1} would leave the cache folder", p->Key(), p->Hash());
+        batch->failure_permanent_ = true;
+      }
       batch->DoneList.push_back(p);
       ++batch->refused_;
       continue;
@@ -35,7 +40,7 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
     }
     if (ItemPtr* found = record.Find(p->Key())) {
       ItemPtr& r = *found;
-      if (!r->IsVersionCached(p->Hash(), p->Crc())) {
+      if (!r->IsVersionOnDisk(p->Hash(), p->Crc(), p->TotalSize())) {
         r->UpdateItem(p->Path(), p->Hash(), p->Crc(), p->TotalSize());
         batch->DownloadItems.push_back(r);
       }
@@ -98,6 +103,7 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
     IsAbort_ = true;
     ++FailedCount_;
     engine::LogInfo("Download Item Failed!!");
+    if (failure_.empty()) failure_ = item->LastError().empty() ? item->Key() + ": failed" : item->LastError();
   }
   DoneList.push_back(item);
   if (IsAbort_ && Downloading.empty()) {
@@ -142,9 +148,23 @@ engine::Task Downloader::SaveRecordLater(std::shared_ptr<Downloader> self) {
   if (self->record_pending_) self->SaveRecord();
 }
 
-bool Downloader::IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc) {
+bool Downloader::IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc, std::int64_t size) {
   const ItemPtr* item = CachedList().Find(DownloadItem::GetUrlCachedKey(url));
-  return item && (*item)->IsVersionCached(hash, crc);
+  return item && (*item)->IsVersionOnDisk(hash, crc, size > 0 ? static_cast<std::uint64_t>(size) : 0);
+}
+
+bool Downloader::DropDamagedFile(const std::string& path) {
+  for (auto& [key, item] : CachedList()) {
+    for (const std::string& hash : std::vector<std::string>(item->CachedHash())) {
+      if (item->GetCachePath(hash) != path) continue;
+      engine::LogWarning("Cached file {0} of {1} is unreadable or damaged; it leaves the download record and is fetched again",
+                         path, key);
+      item->DropCachedVersion(hash);
+      SerializationCachedFile();
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string Downloader::GetUrlCachedPath(const std::string& url, const std::string& hash) {

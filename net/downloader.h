@@ -45,7 +45,13 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   // Forgets the record in memory: the next CachedList() reads the file again. For runners and tests
   // that start over.
   static void ForgetCachedList();
-  static bool IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc);
+  // The version is recorded and its file is on disk with `size` bytes (the catalog's bundle size;
+  // any size when 0 or less).
+  static bool IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc, std::int64_t size = 0);
+  // A cached file that failed its check when loaded: its version leaves the record (written at
+  // once) and the file is deleted, so the next cull fetches it again. False when no recorded
+  // version lives at `path`.
+  static bool DropDamagedFile(const std::string& path);
   static std::string GetUrlCachedPath(const std::string& url, const std::string& hash);
   // Writes the record over CachedFile() through a temporary file, so a crash never leaves it half
   // written. False (with a log line) when it cannot be written.
@@ -59,6 +65,10 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::uint64_t TotalSize() const { return m_TotalSize; }
   std::uint64_t CurrentSize() const;
   bool IsDone() const { return DoneCount() >= TotalCount_; }
+  // Why the batch failed: the first failed item's reason (empty while nothing failed).
+  const std::string& FailureReason() const { return failure_; }
+  // The failure cannot be mended by asking again (an item refused before any transfer).
+  bool FailureIsPermanent() const { return failure_permanent_; }
   // Transfers running now.
   int DownloadingCount() const { return static_cast<int>(Downloading.size()); }
 
@@ -76,6 +86,8 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::vector<ItemPtr> DoneList;
   std::uint64_t m_TotalSize = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
+  std::string failure_;
+  bool failure_permanent_ = false;
 
   // Writes the record when successes wait for it and it is due (first write, interval passed, or the
   // batch is done); otherwise makes sure a later frame writes it once it is due.
@@ -102,6 +114,8 @@ class DownloadResult {
   // while the total is 0.
   float Percent() const;
   const std::shared_ptr<Downloader>& downloader() const { return m_Downloader; }
+  // The batch's failure reason (empty without a batch or a failure).
+  std::string Error() const { return m_Downloader ? m_Downloader->FailureReason() : std::string(); }
 
  private:
   std::shared_ptr<Downloader> m_Downloader;

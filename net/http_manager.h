@@ -74,8 +74,11 @@ class HTTPManager : public Common::Template::Singleton<HTTPManager> {
   void Get(std::string _url, std::optional<StringMap> _headers, HTTPResult _cb);
   void Post(std::string _url, std::optional<StringMap> _headers, engine::MultipartForm _form, HTTPResult _cb);
   void TouchFile(std::string _url, HTTPResult _cb);
+  // `timeout` (seconds, 0: none) caps the whole transfer, or with TimeoutKind::Stall only the time
+  // without a byte arriving, so a slow but moving download still completes.
+  enum class TimeoutKind { WholeTransfer, Stall };
   void DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb = {}, HTTPProgress _progress = {},
-                    int timeout = 0);
+                    int timeout = 0, TimeoutKind kind = TimeoutKind::WholeTransfer);
   void UploadFile(std::string _url, std::string _strBuffer, std::string _name, std::string _userID,
                   std::string _server, HTTPResult _cb, HTTPProgress _progress);
   void GetAssetBundle(std::string _url, HTTPSucceed<AssetBundle> _succeed, HTTPFailed _failed = {});
@@ -97,7 +100,7 @@ class HTTPManager : public Common::Template::Singleton<HTTPManager> {
                      HTTPResult _cb);
   engine::Task _TouchFile(std::string _url, HTTPResult _cb);
   engine::Task _DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb, HTTPProgress _progress,
-                             int timeout);
+                             int timeout, TimeoutKind kind = TimeoutKind::WholeTransfer);
   engine::Task _UploadFile(std::string _url, std::string _strBuffer, std::string _name, std::string _userID,
                            std::string _server, HTTPResult _cb, HTTPProgress _progress);
   engine::Task _GetAssetBundle(std::string _url, HTTPSucceed<AssetBundle> _succeed, HTTPFailed _failed);

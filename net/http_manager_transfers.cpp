@@ -39,15 +39,21 @@ void Conclude(const engine::WebRequest& request, const HTTPSucceed<T>& succeed, 
 }  // namespace
 
 void HTTPManager::DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb, HTTPProgress _progress,
-                               int timeout) {
-  Start(_DownloadFile(std::move(_url), std::move(_fullName), std::move(_cb), std::move(_progress), timeout));
+                               int timeout, TimeoutKind kind) {
+  Start(_DownloadFile(std::move(_url), std::move(_fullName), std::move(_cb), std::move(_progress), timeout, kind));
 }
 
 engine::Task HTTPManager::_DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb,
-                                        HTTPProgress _progress, int timeout) {
+                                        HTTPProgress _progress, int timeout, TimeoutKind kind) {
   auto request = std::make_unique<engine::WebRequest>(_url, "GET");
   request->SetDownloadHandler(std::make_unique<engine::FileDownload>(_fullName));
-  if (timeout > 0) request->SetTimeout(timeout);
+  if (timeout > 0) {
+    if (kind == TimeoutKind::Stall) {
+      request->SetStallTimeout(timeout);
+    } else {
+      request->SetTimeout(timeout);
+    }
+  }
   co_await engine::NextFrame();
 
   engine::LogInfo("Start download file _url-->{0} to file-->{1}", _url, _fullName);

@@ -4,6 +4,7 @@
 #include "boot/game_define.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/core/game_object.h"
+#include "net/downloader.h"
 #include "resources/sync_bundle_provider.h"
 #include "resources/sync_bundled_asset_provider.h"
 #include "resources/sync_resource_location.h"
@@ -44,7 +45,12 @@ void KeyedAssetsEx::Init() {
   engine::BundleCache::Default().SetRoot(Game::GameDefine::ASSET_CACHED_PATH());
 }
 
-void KeyedAssetsEx::ResetTransformFunc() { engine::ContentSystem::Instance().SetInternalIdTransform(&KeyedAssetsEx::TransformFunc); }
+void KeyedAssetsEx::ResetTransformFunc() {
+  engine::ContentSystem& content = engine::ContentSystem::Instance();
+  content.SetInternalIdTransform(&KeyedAssetsEx::TransformFunc);
+  // The transform points at download-manager files; one that fails to load must not be trusted again.
+  content.SetDamagedFileHook(&Common::Utils::Downloader::DropDamagedFile);
+}
 
 engine::ResourceLocationPtr KeyedAssetsEx::GetResourceLocation(const std::string& key, engine::ResourceType type) {
   std::vector<engine::ResourceLocationPtr> found;

@@ -45,7 +45,8 @@ class KeyedAssetsEx {
   // (once per content system), and makes the content cache folder the default bundle cache's root
   // (when it has none) and a folder providers may read.
   static void Init();
-  // Installs TransformFunc as the content system's internal-id transform.
+  // Installs TransformFunc as the content system's internal-id transform, and the download
+  // manager's damaged-file hook (a cached file that fails to load leaves its record).
   static void ResetTransformFunc();
   // The redirect transform: a bundle location's address in the package, the download cache or on
   // the content server; any other location's internal id unchanged. Logs "Source Path->" and

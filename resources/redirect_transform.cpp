@@ -35,7 +35,7 @@ std::string KeyedAssetsEx::TransformFunc(const engine::ResourceLocation& locatio
       // Remote content carries scripts: it is fetched over HTTPS only, and nothing fetched from a
       // plain address is used. Providers refuse to fetch the address.
       engine::LogError("Refused content base URL {0}: remote content is fetched over HTTPS only", base);
-    } else if (Game::VersionInfo::CustomDownloader() && Common::Utils::Downloader::IsUrlCached(address, options->hash, options->crc)) {
+    } else if (Game::VersionInfo::CustomDownloader() && Common::Utils::Downloader::IsUrlCached(address, options->hash, options->crc, options->bundleSize)) {
       address = Common::Utils::Downloader::GetUrlCachedPath(address, options->hash);
     }
   }

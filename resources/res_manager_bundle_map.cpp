@@ -69,7 +69,7 @@ std::vector<engine::ContentKey> ResManager::CullAndConvertValidKeyList(const std
             engine::LogError("Refused to download {0}: remote content is fetched over HTTPS only", address);
             continue;
           }
-          if (Downloader::IsUrlCached(address, options->hash, options->crc)) continue;
+          if (Downloader::IsUrlCached(address, options->hash, options->crc, options->bundleSize)) continue;
         } else {
           if (options->ComputeSize(*location) < 1) continue;
           engine::BundleCache::Default().ClearName(options->bundleName);

@@ -71,6 +71,8 @@ void SyncBundleProvider::SyncAssetBundleResource::Start(const engine::ProvideHan
 
   if (!engine::IsWebRequestPath(path) || (OnAndroid() && StartsWith(path, "jar:"))) {
     m_AssetBundle = OpenConfined(provideHandle, path, crc);
+    // A download-manager file that fails leaves its record, so the next update fetches it again.
+    if (!m_AssetBundle) provideHandle.System().ReportDamagedFile(path);
   } else {
     std::optional<engine::Hash128> version = options ? options->CacheVersion() : std::nullopt;
     if (options && version) {

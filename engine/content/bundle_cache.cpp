@@ -1,10 +1,12 @@
 // The local cache of content bundles, one file per bundle name and 128-bit version hash.
 #include "engine/content/bundle_cache.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/storage_full.h"
 #include "engine/core/temp_files.h"
 
 namespace engine {
@@ -96,14 +98,18 @@ bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<co
   RemoveAbandonedTempFiles(path);
   const std::filesystem::path temp = TempPathBeside(path);
   std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return SetError(error, "cannot write " + temp.string());
+  if (!file) return SetError(error, "cannot write " + temp.string() + ": " + OsErrorText(errno));
+  int write_error = 0;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
+  if (!ok) write_error = errno;
+  if (std::fflush(file) != 0 && ok) ok = false, write_error = errno;
+  if (std::fclose(file) != 0 && ok) ok = false, write_error = errno;
   if (ok) std::filesystem::rename(temp, path, ec);
   if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return SetError(error, "cannot write " + path.string());
+    const std::string reason = ok ? ec.message() : OsErrorText(write_error);
+    std::error_code remove_ec;
+    std::filesystem::remove(temp, remove_ec);
+    return SetError(error, "cannot write " + path.string() + ": " + reason);
   }
   return true;
 }

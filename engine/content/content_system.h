@@ -122,6 +122,12 @@ class ContentSystem {
   const InternalIdTransform& InternalIdTransformFunc() const { return transform_; }
   // The address providers open for a location: the hook's text (or the internal id), resolved.
   std::string TransformInternalId(const ResourceLocation& location) const;
+  // Told when a bundle file that a transform pointed at fails to load (unreadable, damaged, wrong
+  // CRC). A hook that owns the file forgets it and returns true: the location is then transformed
+  // again, and a bundle provider fetches the new address in the same load.
+  using DamagedFileHook = std::function<bool(const std::string& path)>;
+  void SetDamagedFileHook(DamagedFileHook hook) { damaged_file_hook_ = std::move(hook); }
+  bool ReportDamagedFile(const std::string& path) const { return damaged_file_hook_ && damaged_file_hook_(path); }
 
   // Another folder whose files providers may read (the download manager's cache, say).
   void AddReadableRoot(std::filesystem::path root);
@@ -287,6 +293,7 @@ class ContentSystem {
 
   std::map<std::string, std::string> properties_;
   InternalIdTransform transform_;
+  DamagedFileHook damaged_file_hook_;
   std::vector<std::filesystem::path> extra_roots_;
   std::vector<std::shared_ptr<ResourceProvider>> providers_;
   std::vector<std::shared_ptr<ResourceLocator>> locators_;

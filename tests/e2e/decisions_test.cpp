@@ -60,15 +60,16 @@ TEST_F(E2EDecisions, AClosedFirstServerListLeavesTheChoiceToTheSecond) {
   EXPECT_EQ(Answered(".bundle"), 2u);
 }
 
-TEST_F(E2EDecisions, EmptyServerListsEndTheFlowAtTheCatalogCheckWithAnEmptyBase) {
+TEST_F(E2EDecisions, EmptyServerListsGoOnWithAnEmptyBaseAndStopAtTheCatalogCheckWithThePopUp) {
   UseServerLists({});
   ClientRun run = Run();
   EXPECT_EQ(run.status.signal, 0) << run.Text();
   EXPECT_EQ(run.status.code, kBudgetSpent) << run.Text();
   EXPECT_TRUE(run.HasLine("log\tCDN URL->")) << run.Text();
   EXPECT_TRUE(run.Has("checkHandler status->Failed")) << run.Text();
+  EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: ")) << run.Text();
   EXPECT_FALSE(run.Has("Main.Init"));
-  EXPECT_FALSE(run.Has("auto-confirm:")) << "a failed step shows no pop-up";
+  EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed")) << run.Text();
   EXPECT_TRUE(ListAnswers().empty());
   EXPECT_TRUE(ContentAnswers().empty());
 }

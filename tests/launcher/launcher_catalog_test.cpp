@@ -60,7 +60,10 @@ TEST_F(CatalogCheck, AChangedCatalogEmptiesTheBundleCacheOnlyWhenTheServerAsks) 
 
     Restart();
     ServerRecord(record);
-    server_.Route("/cdn/catalog_1.0.0.hash", testsupport::Reply{.body = "00000000000000000000000000000000"});
+    // A new catalog (the same entries, one byte more) under its own hash.
+    const std::string changed = ReadText(Game().server / "catalog_1.0.0.json") + "\n";
+    server_.Route("/cdn/catalog_1.0.0.json", testsupport::Reply{.body = changed});
+    server_.Route("/cdn/catalog_1.0.0.hash", testsupport::Reply{.body = engine::Md5Hex(std::span(reinterpret_cast<const std::uint8_t*>(changed.data()), changed.size()))});
     log_->Clear();
     Boot();
     ASSERT_TRUE(RunToGame()) << LogText();

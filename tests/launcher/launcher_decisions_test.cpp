@@ -50,28 +50,42 @@ TEST_F(Decisions, TheFirstEndpointFailingLeavesTheChoiceToTheSecond) {
   EXPECT_EQ(server_.RequestsTo("/down").at(0).Header("clientv"), "1.0.0");
 }
 
-TEST_F(Decisions, AnswersThatNameNoUsableServerLeaveTheBaseEmpty) {
+TEST_F(Decisions, ServerListsThatNameNoUsableServerShowTheFailurePopUpAndAskAgain) {
   const struct {
     const char* what;
-    std::string body;
-    const char* line;
+    testsupport::Reply reply;
+    const char* line;    // logged where the answer is read
+    const char* reason;  // in "Update step CheckCDN failed: ..."
   } cases[] = {
-      {"an http:// server", ServerListAnswer("http://127.0.0.1:9/cdn"), "Refused content server http://127.0.0.1:9/cdn"},
-      {"no servers", "\"" + Common::Utils::AES::Encrypt(R"({"update_servers": []})") + "\"", "CDN URL->"},
-      {"not enciphered", "{\"update_servers\": [\"https://x\"]}", "does not decipher"},
+      {"an http:// server", {.body = ServerListAnswer("http://127.0.0.1:9/cdn")}, "Refused content server http://127.0.0.1:9/cdn",
+       "refused content server http://127.0.0.1:9/cdn"},
+      {"no servers", {.body = "\"" + Common::Utils::AES::Encrypt(R"({"update_servers": []})") + "\""}, "CDN URL->",
+       "names no content server"},
+      {"not enciphered", {.body = "{\"update_servers\": [\"https://x\"]}"}, "does not decipher", "does not decode"},
+      {"garbage", {.body = std::string("\x01\xff garbage")}, "does not decipher", "does not decode"},
+      {"a server error", {.status = 500, .body = "oops"}, "HTTP/1.1 500", "HTTP/1.1 500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
     log_->Clear();
-    server_.Route("/serverlist", testsupport::Reply{.body = c.body});
+    server_.Route("/serverlist", c.reply);
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return log_->Contains("checkHandler status->Failed") || log_->Contains("dataHandler Status->Failed"); }))
-        << LogText();
+    ASSERT_TRUE(StepUntil([&] { return PopUp() != nullptr; })) << LogText();
     EXPECT_TRUE(log_->Contains(c.line)) << LogText();
+    EXPECT_TRUE(log_->Contains(std::string("Update step CheckCDN failed: "))) << LogText();
+    EXPECT_TRUE(log_->Contains(c.reason)) << LogText();
+    EXPECT_EQ(PopUpText("TxtInfo"), "Download failed");
     EXPECT_EQ(Game::GameDefine::ASSETS_CDN_URL, "");
-    EXPECT_FALSE(log_->Contains("Main.Init"));
-    EXPECT_EQ(PopUp(), nullptr) << "a failed step shows no pop-up";
+    EXPECT_FALSE(log_->Contains("checkHandler check catalog url->")) << "nothing is fetched from an empty base";
+
+    // The server mends its answer: the retry asks again, after its pause, and the game starts.
+    const std::size_t asked = server_.RequestsTo("/serverlist").size();
+    AnswerServerList(server_.Url("/cdn"));
+    ConfirmPopUp();
+    ASSERT_TRUE(RunToGame()) << LogText();
+    EXPECT_TRUE(log_->Contains("Retrying CheckCDN in 1 s"));
+    EXPECT_EQ(server_.RequestsTo("/serverlist").size(), asked + 1);
   }
 }
 

@@ -280,3 +280,79 @@ TEST(DownloadItem, TimeoutsAndCachePaths) {
   EXPECT_EQ(DownloadItem("https://cdn/nodot", "/C", "h", 0, 0).GetCachePath("h"), "/data/C//h.bundle");
   Game::GameDefine::ASSETS_CDN_URL.clear();
 }
+
+TEST_F(DownloaderTest, ARecordedFileThatIsMissingOrCutShortIsFetchedAgain) {
+  Serve("gone.bundle", "GGGG");
+  Serve("cut.bundle", "CCCC");
+  const auto items = [&] { return std::vector{Item("gone.bundle", "h1", CrcOf("GGGG"), 4), Item("cut.bundle", "h2", CrcOf("CCCC"), 4)}; };
+  Finish(Downloader::CreateDownload(items()));
+  std::filesystem::remove(CacheFile("gone", "h1"));
+  std::filesystem::resize_file(CacheFile("cut", "h2"), 2);
+
+  Downloader::ForgetCachedList();  // a new start reads the record back
+  EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/gone.bundle", "h1", CrcOf("GGGG"), 4));
+  EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/cut.bundle", "h2", CrcOf("CCCC"), 4));
+  DownloadResult again = Downloader::CreateDownload(items());
+  Finish(again);
+  EXPECT_TRUE(again.IsSuccess());
+  EXPECT_EQ(server_.RequestsTo("/cdn/gone.bundle").size(), 2u);
+  EXPECT_EQ(server_.RequestsTo("/cdn/cut.bundle").size(), 2u);
+  EXPECT_EQ(ReadFile(CacheFile("gone", "h1")), "GGGG");
+  EXPECT_EQ(ReadFile(CacheFile("cut", "h2")), "CCCC");
+  EXPECT_TRUE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/cut.bundle", "h2", CrcOf("CCCC"), 4));
+  EXPECT_TRUE(log_->Contains("is missing")) << "the reason is logged";
+  EXPECT_TRUE(log_->Contains("is 2 bytes, not 4"));
+}
+
+TEST_F(DownloaderTest, ADamagedFileReportedByItsLoaderLeavesTheRecordAndIsFetchedAgain) {
+  Serve("d.bundle", "DDDD");
+  Finish(Downloader::CreateDownload({Item("d.bundle", "h", CrcOf("DDDD"), 4)}));
+  const std::string path = CacheFile("d", "h").string();
+  EXPECT_FALSE(Downloader::DropDamagedFile(data_.path() / "cache/other/h.bundle")) << "not a file of the record";
+  EXPECT_TRUE(Downloader::DropDamagedFile(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  Downloader::ForgetCachedList();  // the record on disk says so too
+  EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/d.bundle", "h", CrcOf("DDDD")));
+  Finish(Downloader::CreateDownload({Item("d.bundle", "h", CrcOf("DDDD"), 4)}));
+  EXPECT_EQ(server_.RequestsTo("/cdn/d.bundle").size(), 2u);
+  EXPECT_EQ(ReadFile(path), "DDDD");
+}
+
+TEST_F(DownloaderTest, AFailedBatchSaysWhy) {
+  Serve("ok.bundle", "ok");
+  server_.Route("/cdn/broken.bundle", testsupport::Reply{.status = 500});
+  Serve("wrong.bundle", "wrong bytes");
+  // A plain file where the item's cache folder should be.
+  std::filesystem::create_directories(data_.path() / "cache");
+  std::ofstream(data_.path() / "cache/blocked") << "x";
+  Serve("blocked.bundle", "bb");
+  const struct {
+    std::shared_ptr<DownloadItem> item;
+    const char* reason;
+  } cases[] = {
+      {Item("broken.bundle", "h"), "HTTP/1.1 500"},
+      {Item("wrong.bundle", "h", CrcOf("right bytes")), "does not match the expected"},
+      {Item("blocked.bundle", "h"), "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    DownloadResult result = Downloader::CreateDownload({Item("ok.bundle", "h"), c.item});
+    Finish(result);
+    EXPECT_FALSE(result.IsSuccess());
+    EXPECT_NE(result.Error().find(c.reason), std::string::npos) << result.Error();
+    EXPECT_NE(result.Error().find(c.item->Key()), std::string::npos) << result.Error();
+  }
+}
+
+TEST_F(DownloaderTest, ASlowButMovingFileArrivesPastItsStallLimit) {
+  // 225 KiB at about 10 KiB/s: 22 s, beyond the 20 s the item's size gives. That figure limits how
+  // long nothing may arrive, not the whole transfer, so the file is not cut and fetched again.
+  const std::string body = std::string(225 * 1024, 'z');
+  server_.Route("/cdn/slow.bundle", testsupport::Reply{.body = body, .throttle = {.bytes = 1024, .pause = 100ms}});
+  auto item = Item("slow.bundle", "h", CrcOf(body), body.size());
+  ASSERT_EQ(item->TimeoutSeconds(), 20);
+  DownloadResult result = Downloader::CreateDownload({item});
+  ASSERT_TRUE(StepUntil([&] { return result.IsDone(); }, 60s));
+  EXPECT_TRUE(result.IsSuccess()) << result.Error();
+  EXPECT_EQ(server_.RequestsTo("/cdn/slow.bundle").size(), 1u);
+}

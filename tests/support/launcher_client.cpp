@@ -32,8 +32,8 @@ namespace {
 // The launcher's texts, in the text table's map form.
 constexpr const char* kEnglishTable = R"({"keys": ["LC_WORD_TEXT_CHECK_UPDATE", "LC_WORD_TEXT_VERIFY_RES", "LC_WORD_NEW_VERSION",
   "LC_WORD_OPTIONAL_UPDATE_POP_TITLE", "LC_WORD_UPDATE_NEW_CONTENT", "LC_WORD_UPDATE_NEW_PREGRESS_RATE",
-  "LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE"],
-  "values": ["Checking", "Verifying ", "New version", "Update", "Get {0}: {1}", "Downloading {0}", "Download failed"]})";
+  "LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE", "LC_ERROR_LOADING_DISK_FULL"],
+  "values": ["Checking", "Verifying ", "New version", "Update", "Get {0}: {1}", "Downloading {0}", "Download failed", "Disk full"]})";
 
 constexpr const char* kVersionRecord =
     "return {\n    app_ver = \"1.0.0\",\n    res_ver = \"7\",\n    channel = \"Default\",\n"

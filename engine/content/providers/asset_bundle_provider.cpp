@@ -41,10 +41,9 @@ std::shared_ptr<AssetBundle> FromCache(const std::string& name, const Hash128& v
 }  // namespace
 
 void AssetBundleProvider::Provide(const ProvideHandle& handle) {
-  const std::string address = handle.InternalId();
+  std::string address = handle.InternalId();
   const BundleRequestOptions* options = BundleOptionsOf(handle.Location());
   const std::uint32_t crc = options ? options->crc : 0;
-  const std::string name = options && !options->bundleName.empty() ? options->bundleName : FileName(address);
 
   if (!IsWebRequestPath(address)) {
     std::string error;
@@ -54,9 +53,26 @@ void AssetBundleProvider::Provide(const ProvideHandle& handle) {
       return;
     }
     std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(*path, crc, &error);
-    Finish(handle, std::move(bundle), error);
-    return;
+    if (bundle || !handle.System().ReportDamagedFile(address)) {
+      Finish(handle, std::move(bundle), error);
+      return;
+    }
+    // The file's owner dropped it: wherever the location leads now (the server, usually).
+    LogWarning("Bundle file {0} failed to load ({1}); loading {2} from its new address", address, error,
+               handle.Location().PrimaryKey());
+    address = handle.System().TransformInternalId(handle.Location());
+    if (!IsWebRequestPath(address)) {
+      handle.Complete(nullptr, false, "Bundle file " + address + " failed to load: " + error);
+      return;
+    }
   }
+  ProvideRemote(handle, address);
+}
+
+void AssetBundleProvider::ProvideRemote(const ProvideHandle& handle, const std::string& address) {
+  const BundleRequestOptions* options = BundleOptionsOf(handle.Location());
+  const std::uint32_t crc = options ? options->crc : 0;
+  const std::string name = options && !options->bundleName.empty() ? options->bundleName : FileName(address);
   if (!IsSecureUrl(address)) {
     handle.Complete(nullptr, false, "Refused to fetch " + address + ": content is fetched over HTTPS only");
     return;

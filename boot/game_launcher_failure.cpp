@@ -1,0 +1,37 @@
+// The launcher's failed steps: the reason in the log, the update-failure pop-up (telling a full disk
+// apart from everything else), and the retry of the failed step after a pause that grows with each
+// consecutive failure, so a pop-up confirmed at once (by a player or a bot) never spins.
+#include <algorithm>
+
+#include "boot/game_launcher.h"
+#include "boot/hint_view.h"
+#include "boot/localization_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/storage_full.h"
+
+namespace Game {
+
+double GameLauncher::RetryDelaySeconds(int failures) {
+  double delay = kFirstRetryDelay;
+  for (int i = 1; i < failures && delay < kLongestRetryDelay; ++i) delay *= 2;
+  return std::min(delay, kLongestRetryDelay);
+}
+
+void GameLauncher::FailStep(const std::string& step, const std::string& reason, RetryStep retry) {
+  ++failures_;
+  engine::LogError("Update step {0} failed: {1}", step, reason.empty() ? "no reason given" : reason);
+  LocalizationManager* texts = LocalizationManager::Instance();
+  std::string content;
+  if (engine::IsStorageFull(reason)) content = texts->GetValue("LC_ERROR_LOADING_DISK_FULL");
+  if (content.empty()) content = texts->GetValue("LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE");
+  HintView::Show("", content, [this, step, retry = std::move(retry)] { StartStep(RetryAfterPause(step, retry)); });
+}
+
+engine::Task GameLauncher::RetryAfterPause(std::string step, RetryStep retry) {
+  const double delay = RetryDelaySeconds(failures_);
+  engine::LogInfo("Retrying {0} in {1} s", step, delay);
+  co_await engine::WaitForSeconds(static_cast<float>(delay));
+  co_await retry();
+}
+
+}  // namespace Game
