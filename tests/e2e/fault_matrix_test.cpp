@@ -1,0 +1,327 @@
+// The update against a hostile network and a careless disk: for each step of the flow (server list,
+// version record, catalog hash, catalog, bundle) a fault of each kind (a dropped connection, a
+// server error, a body cut short, wrong bytes, a server that stalls, a redirect to plain http), and
+// for the data folder a read-only one, a full one and a file where the cache folder should be. The
+// client never crashes, never runs what it did not verify, leaves no damaged file, says why, shows
+// the update-failure pop-up (the version record is only skipped), and the next good start plays.
+#include <signal.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+#include "engine/content/integrity.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/launcher_client.h"
+#include "tests/support/test_certificates.h"
+#include "tests/support/test_server.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Reply;
+using testsupport::TestServer;
+
+// How long a run that meets a lasting fault may take to get where the test stops it; its frame
+// budget is no bound (frames spin while requests wait, so only real time bounds a stall).
+constexpr auto kFaultRunLimit = 30s;
+constexpr int kUnboundedFrames = 2000000000;
+// Short limits keep stalled servers fast to fail.
+const std::vector<std::string> kLimits = {"--stall-timeout", "1", "--connect-timeout", "2"};
+
+// The CRC-32 of every bundle a catalog names.
+std::set<std::uint32_t> CatalogCrcs(const fs::path& catalog) {
+  std::set<std::uint32_t> crcs;
+  rapidjson::Document doc;
+  const std::string text = ReadText(catalog);
+  doc.Parse(text.c_str(), text.size());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("entries")) return crcs;
+  for (const auto& entry : doc["entries"].GetArray()) {
+    if (entry.HasMember("bundle")) crcs.insert(entry["bundle"]["crc"].GetUint());
+  }
+  return crcs;
+}
+
+// A content server of our own: the server folder, the server-list answer naming it, and any one
+// path answering with a fault instead while the fault is on.
+class FaultyServer {
+ public:
+  explicit FaultyServer(const fs::path& folder) : folder_(folder) {
+    server_.ServeFolder(folder, "/");
+    plain_.ServeFolder(folder, "/");
+    const std::string answer = testsupport::launcher::ServerListAnswer(server_.Url(""));
+    server_.Route("/serverlist", [this, answer](const testsupport::RecordedRequest& r) {
+      return faulty_ == "/serverlist" ? fault_(r) : Reply{.body = answer};
+    });
+  }
+  // `path` answers `fault` until Mend(); other paths answer as the folder holds them.
+  void Break(const std::string& path, std::function<Reply(const testsupport::RecordedRequest&)> fault) {
+    faulty_ = path;
+    fault_ = std::move(fault);
+    if (path == "/serverlist") return;
+    server_.Route(path, [this, path](const testsupport::RecordedRequest& r) {
+      return faulty_ == path ? fault_(r) : Reply{.body = ReadText(folder_ / path.substr(1))};
+    });
+  }
+  void Mend() { faulty_.clear(); }
+
+  std::string ListUrl() const { return server_.Url("/serverlist"); }
+  std::string PlainUrl(const std::string& path) const { return plain_.Url(path); }
+  std::size_t PlainRequests() const { return plain_.RequestCount(); }
+
+ private:
+  fs::path folder_;
+  TestServer server_{TestServer::Scheme::Https};
+  TestServer plain_;  // what a refused redirect would lead to
+  std::string faulty_;
+  std::function<Reply(const testsupport::RecordedRequest&)> fault_;
+};
+
+class E2EFaults : public E2ETest {
+ protected:
+  E2EFaults() { UseServerLists({faulty_.ListUrl()}); }
+
+  // A run that meets the fault, stopped once its log shows `until` (the game entered, or the second
+  // failure's retry waiting, which proves the first retry ran): no crash on the way, nothing
+  // unverified played, no damaged file left.
+  ClientRun RunAgainstTheFault(const std::string& until) {
+    const fs::path log = dir_.File("fault-run.log");
+    std::unique_ptr<ChildProcess> client = StartClient(log, kLimits, kUnboundedFrames);
+    ClientRun run;
+    const bool reached = WaitForText(log, [&](const std::string& text) { return text.find(until) != std::string::npos; },
+                                     kFaultRunLimit, [&] { return client->Running(); })
+                             .has_value();
+    const bool running = client->Running();
+    client->Signal(SIGKILL);
+    run.status = client->Wait(10s).value_or(ExitStatus{});
+    std::istringstream lines(ReadText(log));
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    run.err = ReadText(dir_.File("fault-run.err"));
+    EXPECT_TRUE(reached) << "the log never showed \"" << until << "\"\n" << run.Text();
+    EXPECT_TRUE(running) << "the client ended by itself\n" << run.Text();
+    if (until != "Main.Init") {
+      EXPECT_FALSE(run.Has("Main.Init")) << run.Text();
+    }
+    // Killed, it may leave a temporary file of a transfer in flight: never used, swept by the next write.
+    ExpectNoDamagedFile(/*temporariesAllowed=*/true);
+    EXPECT_EQ(faulty_.PlainRequests(), 0u) << "nothing was fetched over plain http";
+    return run;
+  }
+  // The log line of the second failure's retry of `step`.
+  static std::string SecondRetry(const std::string& step) { return "Retrying " + step + " in 2 s"; }
+  // The fault gone, the next start plays.
+  void ExpectTheNextGoodStartPlays() {
+    faulty_.Mend();
+    ClientRun run = Run(kLimits);
+    EXPECT_TRUE(run.Has("Main.Init")) << run.Text();
+    ExpectNoDamagedFile();
+  }
+  // Every file in the data folder is whole: a catalog is the one its server hash names, each bundle
+  // has a CRC its catalog names, and (unless allowed) no partial temporary file is left.
+  void ExpectNoDamagedFile(bool temporariesAllowed = false) {
+    const std::set<std::uint32_t> crcs = CatalogCrcs(server_ / "catalog_1.0.0.json");
+    const std::string serverHash = ReadText(server_ / "catalog_1.0.0.hash");
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(data_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const fs::path& path = it->path();
+      const std::string name = path.filename().string();
+      if (path.extension() == ".tmp") {
+        if (!temporariesAllowed) {
+          EXPECT_EQ(fs::file_size(path, ec), 0u) << path << " is a partial file left behind";
+        }
+      } else if (name == "catalog_1.0.0.json") {
+        EXPECT_EQ(engine::Md5Hex(ReadBytes(path)), serverHash) << path << " is not the server's catalog";
+      } else if (name == "__data" || path.extension() == ".bundle") {
+        EXPECT_TRUE(crcs.contains(engine::Crc32OfFile(path).value_or(0))) << path << " is not a whole bundle of the catalog";
+      }
+    }
+  }
+  static std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    const std::string text = ReadText(path);
+    return {text.begin(), text.end()};
+  }
+
+  FaultyServer faulty_{server_};
+};
+
+// ---- The steps and the faults ----
+
+struct Step {
+  const char* name;
+  const char* path;
+  const char* failedStep;  // "Update step <failedStep> failed: "; nullptr: the step is skipped
+  const char* wrongBytes;  // what the reason says of wrong bytes
+  const char* record = nullptr;  // a member added to the served version record
+};
+const Step kSteps[] = {
+    {"ServerList", "/serverlist", "CheckCDN", "does not decode"},
+    {"VersionRecord", "/version.txt", nullptr, ""},
+    {"CatalogHash", "/catalog_1.0.0.hash", "CheckCatalog", "is not an MD5"},
+    {"Catalog", "/catalog_1.0.0.json", "DownloadCatalogs", "has MD5"},
+    {"Bundle", "/art.bundle", "DownloadFiles", "CRC"},  // through the download manager
+    {"BundleThroughTheContentSystem", "/art.bundle", "DownloadFiles", "CRC", "custom_downloader = \"false\""},
+};
+
+enum class Fault { Dropped, ServerError, CutShort, WrongBytes, Stalled, RedirectToHttp };
+const Fault kFaults[] = {Fault::Dropped, Fault::ServerError, Fault::CutShort, Fault::WrongBytes, Fault::Stalled, Fault::RedirectToHttp};
+
+const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::Dropped: return "Dropped";
+    case Fault::ServerError: return "ServerError";
+    case Fault::CutShort: return "CutShort";
+    case Fault::WrongBytes: return "WrongBytes";
+    case Fault::Stalled: return "Stalled";
+    case Fault::RedirectToHttp: return "RedirectToHttp";
+  }
+  return "";
+}
+
+class Matrix : public E2EFaults, public ::testing::WithParamInterface<std::tuple<Step, Fault>> {
+ protected:
+  // The fault's answer for the step, given the good answer's body.
+  std::function<Reply(const testsupport::RecordedRequest&)> FaultFor(const Step& step, Fault fault) {
+    const std::string good = step.path == std::string("/serverlist") ? std::string(4096, 'A') : ReadText(server_ / (step.path + 1));
+    const std::string redirect = faulty_.PlainUrl(step.path);
+    return [=](const testsupport::RecordedRequest&) {
+      switch (fault) {
+        case Fault::Dropped: return Reply{.dropConnection = true};
+        case Fault::ServerError: return Reply{.status = 500, .body = "oops"};
+        case Fault::CutShort: return Reply{.body = good, .closeAfter = good.size() / 2};
+        case Fault::WrongBytes: return Reply{.body = std::string(good.size(), '#')};
+        case Fault::Stalled: return Reply{.body = good, .delay = 20s};
+        case Fault::RedirectToHttp: return Reply{.status = 302, .headers = {{"Location", redirect}}};
+      }
+      return Reply{};
+    };
+  }
+  // What the logged reason says of the fault ("" when its wording is the transport's own).
+  static std::string ReasonFor(const Step& step, Fault fault) {
+    switch (fault) {
+      case Fault::ServerError: return "500";
+      case Fault::WrongBytes: return step.wrongBytes;
+      case Fault::Stalled: return "stalled";
+      case Fault::RedirectToHttp: return "refused redirect";
+      default: return "";
+    }
+  }
+};
+
+TEST_P(Matrix, TheClientHoldsAndTheNextGoodStartPlays) {
+  const auto& [step, fault] = GetParam();
+  if (step.record) AddToServerRecord(step.record);
+  faulty_.Break(step.path, FaultFor(step, fault));
+  ClientRun run = RunAgainstTheFault(step.failedStep ? SecondRetry(step.failedStep) : "Main.Init");
+  const std::string reason = ReasonFor(step, fault);
+  if (step.failedStep) {
+    const std::string failed = std::string("error\tUpdate step ") + step.failedStep + " failed: ";
+    EXPECT_TRUE(run.Has(failed)) << run.Text();
+    EXPECT_FALSE(run.Has(failed + "no reason given")) << run.Text();
+    for (const std::string& line : run.lines) {
+      if (line.rfind(failed, 0) == 0) {
+        EXPECT_NE(line.find(reason), std::string::npos) << line;
+      }
+    }
+    EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed")) << run.Text();
+    EXPECT_TRUE(run.Has("Retrying " + std::string(step.failedStep) + " in 1 s")) << run.Text();
+  } else {
+    // Without the server's record the minimum-version check is skipped; the rest is verified as ever.
+    if (fault != Fault::WrongBytes) {
+      EXPECT_TRUE(run.Has("no server version record")) << run.Text();
+    }
+    EXPECT_TRUE(reason.empty() || run.Has(reason)) << run.Text();
+  }
+  ExpectTheNextGoodStartPlays();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Matrix, ::testing::Combine(::testing::ValuesIn(kSteps), ::testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + FaultName(std::get<1>(info.param));
+                         });
+
+// ---- The content server and the data folder ----
+
+TEST_F(E2EFaults, AContentServerThatRefusesConnectionsShowsThePopUp) {
+  // A server list naming a port nobody listens on any more.
+  TestServer list(TestServer::Scheme::Https);
+  {
+    TestServer gone(TestServer::Scheme::Https);
+    list.Route("/serverlist", Reply{.body = testsupport::launcher::ServerListAnswer(gone.Url(""))});
+  }
+  UseServerLists({list.Url("/serverlist")});
+  ClientRun run = RunAgainstTheFault(SecondRetry("CheckCatalog"));
+  EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: ")) << run.Text();
+  EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed")) << run.Text();
+  UseServerLists({faulty_.ListUrl()});
+  ExpectTheNextGoodStartPlays();
+}
+
+// A file system mounted over a folder while alive; skips the test where mounting is not allowed.
+class Mount {
+ public:
+  Mount(const fs::path& target, const char* type, unsigned long flags, const char* options, const char* source = "none") : target_(target) {
+    mounted_ = ::mount(source, target.c_str(), type, flags, options) == 0;
+  }
+  ~Mount() { Unmount(); }
+  bool mounted() const { return mounted_; }
+  void Unmount() {
+    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
+
+ private:
+  fs::path target_;
+  bool mounted_ = false;
+};
+
+class DiskFull : public E2EFaults, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DiskFull, AFullDataFolderSaysSoAndTheNextStartWithRoomPlays) {
+  AddToServerRecord(GetParam() ? "custom_downloader = \"true\"" : "custom_downloader = \"false\"");
+  // Room for the catalog and the small scripts bundle, not for the 300 000-byte art.
+  Mount full(data_, "tmpfs", 0, "size=256k");
+  if (!full.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+  ClientRun run = RunAgainstTheFault(SecondRetry("DownloadFiles"));
+  EXPECT_TRUE(run.Has("error\tUpdate step DownloadFiles failed: ")) << run.Text();
+  EXPECT_TRUE(run.Has("No space left on device")) << run.Text();
+  EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Disk full")) << run.Text();
+  EXPECT_EQ(run.Count("auto-confirm: pressed BtnConfirm of HintView \"\": Disk full"), 2u) << "retries wait, they do not spin";
+  full.Unmount();
+  ExpectTheNextGoodStartPlays();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DiskFull, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "DownloadManager" : "ContentSystem"; });
+
+TEST_F(E2EFaults, AReadOnlyDataFolderShowsThePopUpAndTheNextWritableStartPlays) {
+  Mount bind(data_, nullptr, MS_BIND, nullptr, data_.c_str());
+  if (!bind.mounted()) GTEST_SKIP() << "cannot bind-mount here (" << std::strerror(errno) << ")";
+  Mount readOnly(data_, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+  if (!readOnly.mounted()) GTEST_SKIP() << "cannot remount read-only here (" << std::strerror(errno) << ")";
+  ClientRun run = RunAgainstTheFault(SecondRetry("CheckCatalog"));
+  EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: cannot write the catalog hash")) << run.Text();
+  EXPECT_TRUE(run.Has("Read-only file system")) << run.Text();
+  EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed")) << run.Text();
+  readOnly.Unmount();
+  bind.Unmount();
+  ExpectTheNextGoodStartPlays();
+}
+
+TEST_F(E2EFaults, AFileWhereTheCacheFolderShouldBeShowsThePopUp) {
+  testsupport::launcher::WriteFile(CacheFolder(), "not a folder");
+  ClientRun run = RunAgainstTheFault(SecondRetry("CheckCatalog"));
+  EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: cannot write the catalog hash")) << run.Text();
+  EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed")) << run.Text();
+  fs::remove(CacheFolder());
+  ExpectTheNextGoodStartPlays();
+}
+
+}  // namespace
+}  // namespace e2e
