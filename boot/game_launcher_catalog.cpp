@@ -162,8 +162,9 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
 
   if (!cachedHash || *cachedHash != remoteHash) {
     if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
-    if (!FileHelper::CheckFileDir(hashPath) || !Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash)) {
-      FailStep("CheckCatalog", "cannot write the catalog hash " + hashPath, retry);
+    std::string error = "its folder cannot be made";
+    if (!FileHelper::CheckFileDir(hashPath) || !Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash, &error)) {
+      FailStep("CheckCatalog", "cannot write the catalog hash " + hashPath + ": " + error, retry);
       co_return;
     }
     expectedCatalogHash_ = remoteHash;

@@ -10,13 +10,17 @@ namespace Common::Utils {
 
 namespace {
 
-bool Replace(const std::string& path, std::span<const uint8_t> data, std::string_view format) {
-  if (path.empty()) return false;
+bool Replace(const std::string& path, std::span<const uint8_t> data, std::string_view format, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "the path is empty";
+    return false;
+  }
   return FileGuard::Run(
       false,
       [&] {
         std::error_code ec = FileIo::CreateParentFolders(path);
         if (!ec) ec = FileIo::ReplaceAtomically(path, data);
+        if (ec && error) *error = ec.message();
         return FileGuard::Succeeded(ec, format, path);
       },
       format, path);
@@ -24,13 +28,13 @@ bool Replace(const std::string& path, std::span<const uint8_t> data, std::string
 
 }  // namespace
 
-bool AtomicFile::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data) {
-  return Replace(path, data, "AtomicFile.WriteAllBytes failed! path = {0} with err = {1}");
+bool AtomicFile::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data, std::string* error) {
+  return Replace(path, data, "AtomicFile.WriteAllBytes failed! path = {0} with err = {1}", error);
 }
 
-bool AtomicFile::WriteAllText(const std::string& path, std::string_view text) {
+bool AtomicFile::WriteAllText(const std::string& path, std::string_view text, std::string* error) {
   return Replace(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                 "AtomicFile.WriteAllText failed! path = {0} with err = {1}");
+                 "AtomicFile.WriteAllText failed! path = {0} with err = {1}", error);
 }
 
 }  // namespace Common::Utils

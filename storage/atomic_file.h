@@ -14,12 +14,13 @@ namespace Common::Utils {
 // left are deleted at the next write of `path`. Missing folders are created.
 // An empty path gives false at once. On failure the temporary file is removed, `path` is left as it
 // was, one error line is logged ("AtomicFile.WriteAllBytes failed! path = {0} with err = {1}", or
-// the same with WriteAllText) and the result is false.
+// the same with WriteAllText) and the result is false; `error`, when given, receives the system's
+// reason too (so a caller can tell a full disk from other failures).
 class AtomicFile {
  public:
-  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data);
+  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr);
   // The text's bytes as they are (UTF-8, no byte-order mark).
-  static bool WriteAllText(const std::string& path, std::string_view text);
+  static bool WriteAllText(const std::string& path, std::string_view text, std::string* error = nullptr);
 };
 
 }  // namespace Common::Utils

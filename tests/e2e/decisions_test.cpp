@@ -1,38 +1,13 @@
 // The launcher's decisions before content moves, against real servers: the forced update, server
 // lists that fail or are empty, and a server list that names a content server without TLS.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/launcher_client.h"
+#include "tests/support/loopback_port.h"
 
 namespace e2e {
 namespace {
 
-// A port on 127.0.0.1 that refuses connections: bound (so nothing else takes it) but not listening.
-class ClosedPort {
- public:
-  ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-      port_ = ntohs(address.sin_port);
-    }
-  }
-  ~ClosedPort() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int port() const { return port_; }
-  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
+using ClosedPort = testsupport::LoopbackPort;
 
 using E2EDecisions = E2ETest;
 

@@ -18,6 +18,7 @@
 #include "engine/content/integrity.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/launcher_client.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/test_certificates.h"
 #include "tests/support/test_server.h"
 
@@ -249,12 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, Matrix, ::testing::Combine(::testing::ValuesIn(k
 // ---- The content server and the data folder ----
 
 TEST_F(E2EFaults, AContentServerThatRefusesConnectionsShowsThePopUp) {
-  // A server list naming a port nobody listens on any more.
+  // A server list naming a port that refuses connections.
+  testsupport::LoopbackPort closed;
   TestServer list(TestServer::Scheme::Https);
-  {
-    TestServer gone(TestServer::Scheme::Https);
-    list.Route("/serverlist", Reply{.body = testsupport::launcher::ServerListAnswer(gone.Url(""))});
-  }
+  list.Route("/serverlist", Reply{.body = testsupport::launcher::ServerListAnswer(closed.Url(""))});
   UseServerLists({list.Url("/serverlist")});
   ClientRun run = RunAgainstTheFault(SecondRetry("CheckCatalog"));
   EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: ")) << run.Text();

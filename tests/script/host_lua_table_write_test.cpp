@@ -35,6 +35,18 @@ HostLuaTable::Ptr CfgTree() {
 class HostLuaTableWrite : public ::testing::Test {
  protected:
   std::string File(const char* name) const { return dir_.File(name).string(); }
+  // Writes `tree` with both writers and reads each back with its reader: the Ex form, and the plain
+  // form (nullptr when it did not read).
+  HostLuaTable::Ptr RoundTrip(const HostLuaTable::Ptr& tree) {
+    EXPECT_TRUE(tree->WriteToFileEx(File("ex.txt"), "Tree"));
+    HostLuaTable::Ptr ex = HostLuaTable::ParseFromFileEx(File("ex.txt"));
+    EXPECT_TRUE(ex);
+    if (ex) {
+      EXPECT_EQ(ToJson(*ex), ToJson(*tree));
+    }
+    EXPECT_TRUE(tree->WriteToFile(File("plain.txt")));
+    return HostLuaTable::ParseFromFile(File("plain.txt"));
+  }
   testsupport::TempDir dir_;
 };
 
@@ -102,14 +114,7 @@ TEST_F(HostLuaTableWrite, RoundTripsThroughTheMatchingReader) {
       "return { name = \"game\", [2] = \"two\", flag = true, gate = { isDebug = false, list = { 'a', 'b', },"
       " [5] = { x = 1, }, }, [7] = { y = 2, }, }";
   HostLuaTable::Ptr tree = HostLuaTable::ParseFromStringEx(text);
-
-  ASSERT_TRUE(tree->WriteToFileEx(File("ex.txt"), "Tree"));
-  HostLuaTable::Ptr ex = HostLuaTable::ParseFromFileEx(File("ex.txt"));
-  ASSERT_TRUE(ex);
-  EXPECT_EQ(ToJson(*ex), ToJson(*tree));
-
-  ASSERT_TRUE(tree->WriteToFile(File("plain.txt")));
-  HostLuaTable::Ptr plain = HostLuaTable::ParseFromFile(File("plain.txt"));
+  HostLuaTable::Ptr plain = RoundTrip(tree);
   ASSERT_TRUE(plain);
   // Only the top-level integer key changes: it comes back as Unknow_7.
   std::string expected = ToJson(*tree);
@@ -191,12 +196,7 @@ std::size_t WideAndDeepFileSize(int depth, int width) {
 
 TEST_F(HostLuaTableWrite, TreeAtTheNestingLimitRoundTrips) {
   HostLuaTable::Ptr tree = WideAndDeep(HostLuaTable::MaxNesting, 1);
-  ASSERT_TRUE(tree->WriteToFileEx(File("ex.txt"), "Tree"));
-  HostLuaTable::Ptr ex = HostLuaTable::ParseFromFileEx(File("ex.txt"));
-  ASSERT_TRUE(ex);
-  EXPECT_EQ(ToJson(*ex), ToJson(*tree));
-  ASSERT_TRUE(tree->WriteToFile(File("plain.txt")));
-  HostLuaTable::Ptr plain = HostLuaTable::ParseFromFile(File("plain.txt"));
+  HostLuaTable::Ptr plain = RoundTrip(tree);
   ASSERT_TRUE(plain);
   EXPECT_EQ(ToJson(*plain), ToJson(*tree));
 }

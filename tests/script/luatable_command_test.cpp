@@ -13,6 +13,19 @@ using Common::Utils::HostLuaTable;
 using testsupport::GameclientCommand;
 using testsupport::RunCommand;
 
+namespace {
+// `luatable write --ex Version` of `json` into a file of `dir`; that file's path (a test failure
+// when the command fails).
+std::string WriteBack(const testsupport::TempDir& dir, const std::string& json) {
+  const std::string in = dir.File("v.json").string();
+  luatabletest::WriteBytes(in, json);
+  const std::string out = dir.File("out.txt").string();
+  testsupport::ProcessResult written = RunCommand(GameclientCommand() + " luatable write --ex Version '" + in + "' '" + out + "'");
+  EXPECT_EQ(written.exit_code, 0) << written.err;
+  return out;
+}
+}  // namespace
+
 TEST(LuaTableCommand, ParsesToJsonAndWritesItBack) {
   testsupport::TempDir dir;
   std::string lua = dir.File("v.txt").string();
@@ -23,12 +36,7 @@ TEST(LuaTableCommand, ParsesToJsonAndWritesItBack) {
             R"({"values":[["name","ab"]],"tables":[["gate",{"values":[["on","true"]],"tables":[]}]]})"
             "\n");
 
-  std::string json = dir.File("v.json").string();
-  luatabletest::WriteBytes(json, parsed.out);
-  std::string out = dir.File("out.txt").string();
-  testsupport::ProcessResult written =
-      RunCommand(GameclientCommand() + " luatable write --ex Version '" + json + "' '" + out + "'");
-  ASSERT_EQ(written.exit_code, 0) << written.err;
+  const std::string out = WriteBack(dir, parsed.out);
   EXPECT_EQ(luatabletest::ReadBytes(out), std::string(luatabletest::kBom) +
                                               "Version = {\n    [\"name\"] = \"ab\",\n    [\"gate\"] = {\n"
                                               "        [\"on\"] = true,\n    },\n}\n");
@@ -62,12 +70,7 @@ TEST(LuaTableCommand, BytesThatAreNotUtf8PrintAsValidJsonAndWriteBackTheSameByte
   EXPECT_EQ(parsed.out, R"({"values":[["name",["caf",233]],[["k",255],")" "\xC3\xA9" R"("]],)"
                         R"("tables":[[["t",192],{"values":[["v",[237,160,128]]],"tables":[]}]]})" "\n");
 
-  std::string json = dir.File("v.json").string();
-  luatabletest::WriteBytes(json, parsed.out);
-  std::string out = dir.File("out.txt").string();
-  testsupport::ProcessResult written =
-      RunCommand(GameclientCommand() + " luatable write --ex Version '" + json + "' '" + out + "'");
-  ASSERT_EQ(written.exit_code, 0) << written.err;
+  const std::string out = WriteBack(dir, parsed.out);
   ASSERT_TRUE(HostLuaTable::ParseFromFileEx(lua)->WriteToFileEx(dir.File("direct.txt").string(), "Version"));
   EXPECT_EQ(luatabletest::ReadBytes(out), luatabletest::ReadBytes(dir.File("direct.txt")));
   testsupport::ProcessResult reparsed = RunCommand(GameclientCommand() + " luatable parse --ex '" + out + "'");

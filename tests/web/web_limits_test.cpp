@@ -1,12 +1,9 @@
 // What a request refuses and how long it waits: redirects that would leave https, addresses that
 // are not http(s), listeners that never answer, bodies that stop arriving — and slow bodies that
 // keep moving, which must never be cut.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "tests/support/loopback_port.h"
 #include "tests/web/web_fixture.h"
 
 namespace webtest {
@@ -16,28 +13,6 @@ using engine::WebRequest;
 using engine::WebSettings;
 using testsupport::Reply;
 using testsupport::TestServer;
-
-// A TCP listener on 127.0.0.1 that accepts connections into its backlog and never reads or answers:
-// TCP connects, TLS never starts.
-class SilentListener {
- public:
-  SilentListener() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd_, 8) == 0 &&
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-      port_ = ntohs(address.sin_port);
-    }
-  }
-  ~SilentListener() { ::close(fd_); }
-  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/serverlist"; }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
 
 class WebLimitsTest : public WebTest {
  protected:
@@ -97,7 +72,7 @@ TEST_F(WebLimitsTest, ARefusedRedirectIsLogged) {
 TEST_F(WebLimitsTest, SilentPeersFailAfterTheLimitsAndMovingBodiesDoNot) {
   WebSettings::SetConnectTimeout(1);
   WebSettings::SetStallTimeout(1);
-  SilentListener silent;
+  testsupport::LoopbackPort silent(testsupport::LoopbackPort::Kind::Silent);
   secure_.Route("/no-answer", Reply{.body = "late", .delay = 4s});
   secure_.Route("/stops", Reply{.body = std::string(64 * 1024, 'x'), .throttle = {.bytes = 16 * 1024, .pause = 4s}});
   // About 2.5 s in all, far beyond the stall limit, but a piece every 100 ms.
@@ -108,7 +83,7 @@ TEST_F(WebLimitsTest, SilentPeersFailAfterTheLimitsAndMovingBodiesDoNot) {
     bool fails;
   };
   const Case cases[] = {
-      {"handshake never answered", silent.Url(), true},
+      {"handshake never answered", silent.Url("/serverlist"), true},
       {"no answer after the request", secure_.Url("/no-answer"), true},
       {"body stops mid-way", secure_.Url("/stops"), true},
       {"slow but moving body", secure_.Url("/slow"), false},
