@@ -137,7 +137,10 @@ std::string ToJson(const HostLuaTable& root) {
 HostLuaTable::Ptr FromJson(std::string_view json, std::string* error) {
   rapidjson::Document document;
   engine::JsonParseError bad;
-  if (!engine::ParseJson(json, document, &bad)) {
+  // Each table spends three levels (its [key, TREE] pair, the table, its "tables" list), and the
+  // deepest table's values three more; the walk below keeps its own stack, so that depth is safe.
+  constexpr int kMaxTreeJsonDepth = 3 * (HostLuaTable::MaxNesting + 2);
+  if (!engine::ParseJson(json, document, &bad, kMaxTreeJsonDepth)) {
     *error = "not JSON at offset " + std::to_string(bad.offset) + ": " + bad.reason;
     return nullptr;
   }

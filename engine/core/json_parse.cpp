@@ -13,10 +13,10 @@ namespace engine {
 namespace {
 
 // Passes every event on to the document and stops the parse at the first object or array that
-// would open level kMaxJsonDepth + 1.
+// would open level maxDepth + 1.
 class DepthLimit {
  public:
-  explicit DepthLimit(rapidjson::Document& document) : document_(document) {}
+  DepthLimit(rapidjson::Document& document, int maxDepth) : document_(document), max_depth_(maxDepth) {}
 
   bool exceeded() const { return exceeded_; }
 
@@ -37,7 +37,7 @@ class DepthLimit {
 
  private:
   bool Enter() {
-    if (depth_ == kMaxJsonDepth) {
+    if (depth_ == max_depth_) {
       exceeded_ = true;
       return false;
     }
@@ -50,6 +50,7 @@ class DepthLimit {
   }
 
   rapidjson::Document& document_;
+  int max_depth_;
   int depth_ = 0;
   bool exceeded_ = false;
 };
@@ -58,13 +59,13 @@ class DepthLimit {
 
 std::string JsonParseError::Describe() const { return Format("bad JSON at offset {0}: {1}", offset, reason); }
 
-bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error) {
+bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error, int maxDepth) {
   rapidjson::ParseResult result;
   bool too_deep = false;
   auto parse = [&](rapidjson::Document& handler) {
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);  // skips a BOM
-    DepthLimit limit(handler);
+    DepthLimit limit(handler, maxDepth);
     rapidjson::Reader reader;
     result = reader.Parse<rapidjson::kParseIterativeFlag>(in, limit);
     too_deep = limit.exceeded();
@@ -74,7 +75,7 @@ bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseEr
   document.Populate(parse);
   if (!result.IsError()) return true;
   if (error) {
-    error->reason = too_deep ? Format("nesting deeper than {0} levels", kMaxJsonDepth)
+    error->reason = too_deep ? Format("nesting deeper than {0} levels", maxDepth)
                              : std::string(rapidjson::GetParseError_En(result.Code()));
     error->offset = result.Offset();
   }

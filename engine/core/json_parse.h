@@ -25,7 +25,8 @@ struct JsonParseError {
 };
 
 // Parses text (a leading UTF-8 byte-order mark is skipped) into *document. On failure returns false
-// with the reason in *error and leaves *document null.
-bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error);
+// with the reason in *error and leaves *document null. A reader that walks its documents without
+// recursion may allow a deeper `maxDepth` for formats that spend several levels per step.
+bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error, int maxDepth = kMaxJsonDepth);
 
 }  // namespace engine

@@ -39,7 +39,7 @@ TEST(HostLuaTableJson, RejectsABadShapeSayingWhere) {
       {R"({"values":[],"tables":[["t"]]})", "$.tables[0]: a table pair must be"},
       {R"({"values":[],"tables":[["t",{"values":[],"tables":[["u",{"values":{},"tables":[]}]]}]]})",
        "$.tables[0][1].tables[0][1].values: an array is needed"},
-      {hostile.c_str(), "not JSON at offset 537: nesting deeper than 512 levels"},
+      {hostile.c_str(), "not JSON at offset 1567: nesting deeper than 1542 levels"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -48,10 +48,10 @@ TEST(HostLuaTableJson, RejectsABadShapeSayingWhere) {
   }
 }
 
-TEST(HostLuaTableJson, ReadsTreesNestedNearTheJsonLimit) {
+TEST(HostLuaTableJson, ReadsTheJsonOfTheDeepestTreeItPrints) {
   // Each table below the root adds three levels (the "tables" list, the pair, the table), and the
-  // leaf's value pair sits two below its table: 1 + 3 * 169 + 2 = 510 levels.
-  const int below = 169;
+  // leaf's value pair sits two below its table: 1 + 3 * 512 + 2 = 1539 levels.
+  const int below = Common::Utils::HostLuaTable::MaxNesting;
   std::string json;
   for (int i = 0; i < below; ++i) json += R"({"values":[],"tables":[["t",)";
   json += R"({"values":[["leaf","1"]],"tables":[]})";
