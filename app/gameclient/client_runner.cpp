@@ -9,6 +9,7 @@
 
 #include "app/gameclient/auto_confirm.h"
 #include "app/gameclient/client_setup.h"
+#include "app/gameclient/frame_pacer.h"
 #include "app/gameclient/input_script_player.h"
 #include "app/gameclient/package_loader.h"
 #include "app/gameclient/run_environment.h"
@@ -23,7 +24,7 @@ namespace gameclient {
 namespace {
 int Fail(const std::string& reason) {
   std::cerr << "gameclient: " << reason << '\n';
-  return 2;
+  return kExitBadArguments;
 }
 }  // namespace
 
@@ -61,9 +62,17 @@ int RunClient(const RunOptions& options) {
   }
   std::uint64_t frame = 0;
   const auto limit = static_cast<std::uint64_t>(options.frames);
+  FramePacer pacer(options.dt, options.realtime);
+  const RunDeadline deadline(options.timeout);
+  bool timed_out = false;
   for (; (limit == 0 || frame < limit) && !engine.quitRequested(); ++frame) {
+    if (deadline.Passed()) {
+      timed_out = true;
+      break;
+    }
     engine.Step(options.dt);
     if (status) status->Update(LauncherStatus());
+    pacer.AfterFrame();
   }
   if (input.pending() > 0) {
     engine::LogWarning("input: {0} events were not injected: their frames come after the last frame {1}",
@@ -73,9 +82,13 @@ int RunClient(const RunOptions& options) {
   engine.Quit();
   status.reset();
   if (!environment->WriteNativeLog(&error)) return Fail(error);
+  if (timed_out) {
+    std::cerr << "gameclient: the run passed its time-out of " << options.timeout << " s at frame " << frame << '\n';
+    return kExitTimeout;
+  }
   if (options.until_quit && !quit_asked) {
     std::cerr << "gameclient: the game did not ask to quit within " << frame << " frames\n";
-    return 3;
+    return kExitFrameLimit;
   }
   return engine.quitCode();
 }

@@ -14,6 +14,10 @@ struct RunOptions {
   std::string data_dir;  // persistent data directory; empty: a per-package folder under the user's data
   int frames = 600;      // frames to step at most; 0: no limit
   float dt = 1.0f / 60.0f;
+  // Every frame paced to dt of real time (otherwise only frames waiting for the network wait).
+  bool realtime = false;
+  // Seconds of wall time the run may take; 0: no bound. Passing it ends the run with kExitTimeout.
+  double timeout = 0;
   int screen_width = 1080;
   int screen_height = 1920;
   std::optional<engine::Rect> safe_area;  // default: the whole screen
@@ -43,6 +47,11 @@ struct RunOptions {
   // Where the native calls made during the run are written, one per line, at exit; empty: nowhere.
   std::string native_log;
 };
+
+// Exit codes of a run besides 0 and the code the game quits with.
+inline constexpr int kExitBadArguments = 2;  // bad arguments or files, missing package or first scene
+inline constexpr int kExitFrameLimit = 3;    // --until-quit, and the frame limit came first
+inline constexpr int kExitTimeout = 4;       // the wall-clock time-out came first
 
 // Returns the process exit code; reasons for failure go to stderr as one line.
 int RunClient(const RunOptions& options);

@@ -33,6 +33,9 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--data", options->data_dir, "Persistent data directory");
   run->add_option("--frames", options->frames, "Frames to step at most")->check(CLI::PositiveNumber);
   run->add_option("--dt", options->dt, "Seconds per frame")->check(CLI::PositiveNumber);
+  run->add_flag("--realtime", options->realtime, "Pace every frame to dt of real time");
+  run->add_option("--timeout", options->timeout, "Seconds of wall time the run may take (exit 4 when passed)")
+      ->check(CLI::PositiveNumber);
   run->add_option("--screen", *screen, "Screen size in pixels, WxH");
   run->add_option("--safe-area", *safe_area, "Safe area in pixels, X,Y,W,H (origin lower left)");
   run->add_option("--language", options->language, "System language name (English, ChineseSimplified, ...)");

@@ -117,6 +117,12 @@ void WebMulti::EndStalled() {
   }
 }
 
+void WebMulti::WaitForActivity(double maxSeconds) {
+  if (running_.empty() || maxSeconds <= 0) return;
+  int ready = 0;
+  curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(maxSeconds * 1000.0), &ready);
+}
+
 void WebMulti::Poll() {
   if (in_poll_) return;
   in_poll_ = true;

@@ -27,6 +27,11 @@ class WebMulti {
   // from inside a completion callback does nothing.
   void Poll();
 
+  // Blocks until a socket of a transfer in flight is ready, or libcurl wants to act on a timer, or
+  // `maxSeconds` passed; returns at once when no transfer is in flight. A runner calls it between
+  // frames so that waiting for the network does not spin.
+  void WaitForActivity(double maxSeconds);
+
   // Transfers in flight now, and the most that were in flight at once since the last ResetPeak.
   std::size_t ActiveTransfers() const { return running_.size(); }
   std::size_t PeakTransfers() const { return peak_; }
