@@ -7,6 +7,8 @@ namespace contentc {
 
 int Main(int argc, char** argv) {
   CLI::App app{"contentc: builds content bundles, catalogs, hashes and runtime settings from a content source tree"};
+  app.set_version_flag("--version", std::string("contentc ") + GAMECLIENT_PROJECT_VERSION, "Print the tool's version and exit");
+  app.option_defaults()->always_capture_default();
   app.require_subcommand(1);
   BuildRequest request;
   int exit_code = 0;

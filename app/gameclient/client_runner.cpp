@@ -28,8 +28,10 @@ int Fail(const std::string& reason) {
 }
 }  // namespace
 
-int RunClient(const RunOptions& options) {
+int RunClient(const RunOptions& given) {
   std::string error;
+  RunOptions options = given;
+  if (!MakePathsAbsolute(options, &error)) return Fail(error);
   auto package = LoadPackage(options.package, &error);
   if (!package) return Fail(error);
   std::vector<InputEvent> events;

@@ -1,6 +1,8 @@
 // Client set-up shared by gameclient run and gameclient script.
 #include "app/gameclient/client_setup.h"
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <memory>
 
@@ -40,6 +42,21 @@ LogRouting::LogRouting(const RunOptions& options, std::string* error) {
 }
 
 LogRouting::~LogRouting() { engine::Log::ClearSinks(); }
+
+bool MakePathsAbsolute(RunOptions& options, std::string* error) {
+  for (std::string* path : {&options.package, &options.data_dir, &options.log_file, &options.ca_file, &options.input_file,
+                            &options.native_answers, &options.native_log}) {
+    std::error_code ec;
+    if (!path->empty()) *path = std::filesystem::absolute(*path, ec).lexically_normal().string();
+  }
+  std::error_code ec;
+  if (!options.data_dir.empty() && std::filesystem::exists(options.data_dir, ec) &&
+      !std::filesystem::is_directory(options.data_dir, ec)) {
+    *error = "--data " + options.data_dir + " is not a folder";
+    return false;
+  }
+  return true;
+}
 
 void PrepareClient(engine::Engine& engine, const RunOptions& options, const LoadedPackage& package) {
   Game::RegisterFrameworkComponents();

@@ -21,6 +21,11 @@ class LogRouting {
   ~LogRouting();
 };
 
+// Makes every path of the options absolute (against the working directory at the start), so that
+// nothing later resolves one against another folder; false with *error when --data names something
+// that is not a folder.
+bool MakePathsAbsolute(RunOptions& options, std::string* error);
+
 // Registers the framework's components, installs the package's build settings (and its cipher
 // settings), forgets what an earlier run computed, and points the engine at the package. A source
 // tree is mounted in the content system too (development mode: keys read the tree's files), with the

@@ -1,8 +1,10 @@
 // gameclient run: boots a package's first scene and steps frames.
+#include <cmath>
 #include <cstdio>
 
 #include "app/gameclient/client_runner.h"
 #include "app/gameclient/commands.h"
+#include "app/gameclient/option_checks.h"
 
 namespace gameclient {
 
@@ -18,6 +20,7 @@ bool ParseScreen(const std::string& text, int* w, int* h) {
 bool ParseRect(const std::string& text, engine::Rect* r) {
   char tail = 0;
   return std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r->x, &r->y, &r->width, &r->height, &tail) == 4 &&
+         std::isfinite(r->x) && std::isfinite(r->y) && std::isfinite(r->width) && std::isfinite(r->height) &&
          r->width > 0 && r->height > 0;
 }
 
@@ -31,11 +34,11 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("PACKAGE", options->package, "Package folder, or a content source tree with content.json")
       ->required();
   run->add_option("--data", options->data_dir, "Persistent data directory");
-  run->add_option("--frames", options->frames, "Frames to step at most")->check(CLI::PositiveNumber);
-  run->add_option("--dt", options->dt, "Seconds per frame")->check(CLI::PositiveNumber);
+  run->add_option("--frames", options->frames, "Frames to step at most")->check(WholeNumberFrom(1));
+  run->add_option("--dt", options->dt, "Seconds per frame")->check(PositiveFinite());
   run->add_flag("--realtime", options->realtime, "Pace every frame to dt of real time");
   run->add_option("--timeout", options->timeout, "Seconds of wall time the run may take (exit 4 when passed)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveFinite());
   run->add_option("--screen", *screen, "Screen size in pixels, WxH");
   run->add_option("--safe-area", *safe_area, "Safe area in pixels, X,Y,W,H (origin lower left)");
   run->add_option("--language", options->language, "System language name (English, ChineseSimplified, ...)");
@@ -44,10 +47,10 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
   run->add_option("--connect-timeout", options->connect_timeout,
                   "Seconds a web request may take to connect, TLS handshake included (default 15)")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberFrom(1));
   run->add_option("--stall-timeout", options->stall_timeout,
                   "Seconds without a byte moving after which a web request fails (default 30)")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberFrom(1));
   run->add_flag("--auto-confirm", options->auto_confirm, "Press the confirm button of every launcher pop-up (HintView) once");
   run->add_option("--input", options->input_file, "JSON script of frame-stamped input events (click, native)");
   run->add_flag("--until-quit", options->until_quit,

@@ -53,7 +53,13 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-int RunScript(const ScriptOptions& options) {
+int RunScript(const ScriptOptions& given) {
+  ScriptOptions options = given;
+  std::string path_error;
+  if (!MakePathsAbsolute(options.client, &path_error)) {
+    std::cerr << "gameclient: " << path_error << '\n';
+    return 2;
+  }
   auto source = ReadFile(options.file);
   if (!source) {
     std::cerr << "gameclient: cannot read the script " << options.file << '\n';

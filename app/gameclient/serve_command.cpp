@@ -9,6 +9,7 @@
 #include "app/gameclient/client_runner.h"
 #include "app/gameclient/client_setup.h"
 #include "app/gameclient/commands.h"
+#include "app/gameclient/option_checks.h"
 #include "app/gameclient/package_loader.h"
 #include "app/gameclient/serve_server.h"
 #include "app/gameclient/serve_server_list.h"
@@ -164,7 +165,7 @@ void AddServeCommand(CLI::App& app, int* exit_code) {
   serve->add_option("--package", options->package, "Package or content source tree whose cipher settings to use");
   serve->add_option("--fail-once", options->fail_once, "Answer the first GET of each matching path with 503 (repeatable)")
       ->allow_extra_args(false);
-  serve->add_option("--rate", options->rate, "Send each body at about N bytes per second")->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
+  serve->add_option("--rate", options->rate, "Send each body at about N bytes per second")->check(WholeNumberFrom(1, 1LL << 40));
   serve->add_option("--log", options->log_file, "Write every log line to FILE as KIND<TAB>message");
   serve->add_flag("--quiet", options->quiet, "No log lines on the console");
   serve->callback([options, exit_code] { *exit_code = Serve(*options); });

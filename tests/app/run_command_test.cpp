@@ -47,7 +47,15 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
       {"run /no/such/package", "no package folder at /no/such/package"},
       {"run '" + kDemo + "' --screen 10", "--screen"},
       {"run '" + kDemo + "' --safe-area 1,2,3", "--safe-area"},
-      {"run '" + kDemo + "' --frames 0", "--frames"},
+      {"run '" + kDemo + "' --frames 0", "--frames: must be a whole number from 1 to 2147483647, got 0"},
+      {"run '" + kDemo + "' --frames 1.5", "--frames: must be a whole number"},
+      {"run '" + kDemo + "' --dt nan", "--dt: must be a positive number, got nan"},
+      {"run '" + kDemo + "' --dt inf", "--dt: must be a positive number, got inf"},
+      {"run '" + kDemo + "' --timeout -1", "--timeout: must be a positive number"},
+      {"run '" + kDemo + "' --stall-timeout 0", "--stall-timeout: must be a whole number"},
+      {"run '" + kDemo + "' --safe-area nan,0,10,10", "--safe-area"},
+      {"run '" + kDemo + "' --data " + at + "not-pem.txt'", "is not a folder"},
+      {"serve '" + dir.path().string() + "' --port 0 --rate -5", "--rate: must be a whole number from 1"},
       {"run", "PACKAGE"},
       {"run '" + kDemo + "' --ca-file /no/such/ca.pem", "cannot read the CA file /no/such/ca.pem"},
       {"run '" + kDemo + "' --ca-file " + at + "not-pem.txt'", "holds no PEM certificate"},
@@ -64,6 +72,16 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("never.log")));  // refused before the run began
+}
+
+TEST(RunCommand, EveryToolTellsItsVersionAndHelpShowsDefaults) {
+  for (const std::string& tool : {GameclientCommand(), testsupport::ContentcCommand()}) {
+    auto version = RunCommand(tool + " --version");
+    EXPECT_EQ(version.exit_code, 0) << tool;
+    EXPECT_NE(version.out.find(" 0."), std::string::npos) << version.out;
+  }
+  auto help = RunCommand(GameclientCommand() + " run --help");
+  EXPECT_NE(help.out.find("--frames INT:WHOLE=600"), std::string::npos) << help.out;
 }
 
 TEST(RunCommand, FilesNestedPastTheJsonLimitExitTwoWithTheReason) {

@@ -1,7 +1,9 @@
-// A fresh install and a warm start through both download routes, and a new content version that
-// brings only the bundle that changed.
+// A fresh install and a warm start through both download routes, a new content version that brings
+// only the bundle that changed, and a client started with relative paths.
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/launcher_client.h"
+#include "tests/support/process.h"
+#include "tests/support/test_certificates.h"
 
 namespace e2e {
 namespace {
@@ -63,6 +65,26 @@ TEST_P(E2EInstall, ANewContentVersionFetchesOnlyTheBundleThatChanged) {
 
 INSTANTIATE_TEST_SUITE_P(Routes, E2EInstall, ::testing::Values(Route::DownloadManager, Route::ContentSystem),
                          [](const auto& info) { return info.param == Route::DownloadManager ? "DownloadManager" : "ContentSystem"; });
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+using E2EPaths = E2ETest;
+
+TEST_F(E2EPaths, RelativePathsFromAnotherWorkingFolderUpdateAndPlay) {
+  // As a game team types it: from the folder that holds the package, with relative paths.
+  const std::string command = "cd '" + dir_.path().string() + "' && " + testsupport::GameclientCommand() +
+                              " run package --data data --ca-file '" + testsupport::TestCertificates::Get().caFile.string() +
+                              "' --auto-confirm --until-quit --frames 100000 --timeout 60 --log run.log --quiet";
+  testsupport::ProcessResult result = testsupport::RunCommand(command);
+  const std::string log = ReadText(dir_.File("run.log"));
+  EXPECT_NE(log.find("Main.Init"), std::string::npos) << result.err << log;
+  EXPECT_EQ(log.find("aa/package/aa"), std::string::npos) << "a path resolved twice";
+  EXPECT_EQ(Answered(".bundle"), 2u);
+}
 
 }  // namespace
 }  // namespace e2e

@@ -33,5 +33,6 @@ ProcessResult RunCommand(const std::string& command) {
 }
 
 std::string GameclientCommand() { return std::string("'") + GAMECLIENT_BINARY + "'"; }
+std::string ContentcCommand() { return std::string("'") + CONTENTC_BINARY + "'"; }
 
 }  // namespace testsupport

@@ -14,7 +14,8 @@ struct ProcessResult {
 // Runs `command` through /bin/sh; stdout and stderr are captured separately.
 ProcessResult RunCommand(const std::string& command);
 
-// The gameclient binary of this build, quoted for a shell.
+// The gameclient and contentc binaries of this build, quoted for a shell.
 std::string GameclientCommand();
+std::string ContentcCommand();
 
 }  // namespace testsupport
