@@ -191,6 +191,10 @@ engine::Task GameLauncher::CheckKeyed() {
   }
   engine::OperationHandle init = ResManager::Instance()->AutoUpdateInitializeAsync(this);
   co_await engine::WaitFor(init);
+  if (init.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("CheckKeyed", "the content system did not start: " + init.Error(), [this] { return CheckKeyed(); });
+    co_return;
+  }
 
   Common::Extend::KeyedAssetsEx::Init();
   Common::Extend::KeyedAssetsEx::ResetTransformFunc();

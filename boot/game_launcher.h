@@ -93,6 +93,17 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // the package, "Tap": the second store's page); empty for other channels.
   static std::string StorePageFor(const std::string& channel);
 
+  // A failed step, as the failure observer is told of it.
+  struct UpdateFailure {
+    std::string step;
+    std::string reason;
+    int failures = 0;        // failed steps since the game was last entered, this one included
+    bool popUpShown = false;  // false when the pop-up template is missing: nothing can retry
+  };
+  // Told of every failed step after its pop-up was (or could not be) shown; runners end a headless
+  // run on it. An empty function removes the observer.
+  static void SetFailureObserver(std::function<void(const UpdateFailure&)> observer);
+
   // The pause before the retry after `failures` failed steps in a row: 1 s, doubling, at most 30 s.
   static double RetryDelaySeconds(int failures);
   static constexpr double kFirstRetryDelay = 1;

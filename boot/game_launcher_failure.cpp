@@ -2,6 +2,7 @@
 // apart from everything else), and the retry of the failed step after a pause that grows with each
 // consecutive failure, so a pop-up confirmed at once (by a player or a bot) never spins.
 #include <algorithm>
+#include <functional>
 
 #include "boot/game_launcher.h"
 #include "boot/hint_view.h"
@@ -10,6 +11,19 @@
 #include "engine/core/storage_full.h"
 
 namespace Game {
+
+namespace {
+std::function<void(const GameLauncher::UpdateFailure&)>& FailureObserver() {
+  static std::function<void(const GameLauncher::UpdateFailure&)> observer;
+  return observer;
+}
+// Shown when the text table has neither failure text (it did not load, or lacks both ids).
+constexpr const char* kFallbackFailureText = "Update failed. Tap to retry.";
+}  // namespace
+
+void GameLauncher::SetFailureObserver(std::function<void(const UpdateFailure&)> observer) {
+  FailureObserver() = std::move(observer);
+}
 
 double GameLauncher::RetryDelaySeconds(int failures) {
   double delay = kFirstRetryDelay;
@@ -24,7 +38,12 @@ void GameLauncher::FailStep(const std::string& step, const std::string& reason, 
   std::string content;
   if (engine::IsStorageFull(reason)) content = texts->GetValue("LC_ERROR_LOADING_DISK_FULL");
   if (content.empty()) content = texts->GetValue("LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE");
-  HintView::Show("", content, [this, step, retry = std::move(retry)] { StartStep(RetryAfterPause(step, retry)); });
+  if (content.empty()) content = kFallbackFailureText;
+  std::shared_ptr<HintView> view =
+      HintView::Show("", content, [this, step, retry = std::move(retry)] { StartStep(RetryAfterPause(step, retry)); });
+  const bool shown = view && view->UIObj();
+  if (!shown) engine::LogError("Update step {0}: the failure pop-up cannot be shown (its template is missing); nothing can retry", step);
+  if (FailureObserver()) FailureObserver()(UpdateFailure{step, reason, failures_, shown});
 }
 
 engine::Task GameLauncher::RetryAfterPause(std::string step, RetryStep retry) {

@@ -15,6 +15,7 @@
 #include "app/gameclient/run_environment.h"
 #include "app/gameclient/run_launcher_status.h"
 #include "app/gameclient/status_line.h"
+#include "app/gameclient/update_failure_watch.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -58,6 +59,7 @@ int RunClient(const RunOptions& given) {
   InputScriptPlayer input(engine, std::move(events));
   std::unique_ptr<AutoConfirm> auto_confirm;
   if (options.auto_confirm) auto_confirm = std::make_unique<AutoConfirm>(engine);
+  const UpdateFailureWatch update(options.auto_confirm, options.update_retries);
   if (!engine.resources().Instantiate(package->settings.first_scene)) {
     return Fail("the first scene " + package->settings.first_scene + " is not among the built-in resources of " +
                 options.package);
@@ -67,7 +69,7 @@ int RunClient(const RunOptions& given) {
   FramePacer pacer(options.dt, options.realtime);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
-  for (; (limit == 0 || frame < limit) && !engine.quitRequested(); ++frame) {
+  for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict(); ++frame) {
     if (deadline.Passed()) {
       timed_out = true;
       break;
@@ -84,6 +86,10 @@ int RunClient(const RunOptions& given) {
   engine.Quit();
   status.reset();
   if (!environment->WriteNativeLog(&error)) return Fail(error);
+  if (update.verdict()) {
+    std::cerr << "gameclient: " << *update.verdict() << '\n';
+    return kExitUpdateFailed;
+  }
   if (timed_out) {
     std::cerr << "gameclient: the run passed its time-out of " << options.timeout << " s at frame " << frame << '\n';
     return kExitTimeout;

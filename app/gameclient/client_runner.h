@@ -34,6 +34,9 @@ struct RunOptions {
   int stall_timeout = 0;
   // Presses the confirm button of every pop-up object "HintView" once, the frame after it shows.
   bool auto_confirm = false;
+  // Retries the auto-confirm may make of failed update steps before the run ends with
+  // kExitUpdateFailed.
+  int update_retries = 3;
   // A JSON script of frame-stamped input events (format in input_script.h); empty: none.
   std::string input_file;
   // The run is meant to end by the game asking to quit: reaching a frame limit (frames > 0) first
@@ -52,6 +55,7 @@ struct RunOptions {
 inline constexpr int kExitBadArguments = 2;  // bad arguments or files, missing package or first scene
 inline constexpr int kExitFrameLimit = 3;    // --until-quit, and the frame limit came first
 inline constexpr int kExitTimeout = 4;       // the wall-clock time-out came first
+inline constexpr int kExitUpdateFailed = 5;  // the update cannot go on (see UpdateFailureWatch)
 
 // Returns the process exit code; reasons for failure go to stderr as one line.
 int RunClient(const RunOptions& options);

@@ -52,6 +52,9 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
                   "Seconds without a byte moving after which a web request fails (default 30)")
       ->check(WholeNumberFrom(1));
   run->add_flag("--auto-confirm", options->auto_confirm, "Press the confirm button of every launcher pop-up (HintView) once");
+  run->add_option("--update-retries", options->update_retries,
+                  "Retries --auto-confirm makes of failed update steps before the run ends with exit 5")
+      ->check(WholeNumberFrom(0));
   run->add_option("--input", options->input_file, "JSON script of frame-stamped input events (click, native)");
   run->add_flag("--until-quit", options->until_quit,
                 "Step until the game asks to quit; with --frames N, not quitting within N frames exits 3");

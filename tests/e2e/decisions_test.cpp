@@ -39,7 +39,9 @@ TEST_F(E2EDecisions, EmptyServerListsGoOnWithAnEmptyBaseAndStopAtTheCatalogCheck
   UseServerLists({});
   ClientRun run = Run();
   EXPECT_EQ(run.status.signal, 0) << run.Text();
-  EXPECT_EQ(run.status.code, kBudgetSpent) << run.Text();
+  EXPECT_EQ(run.status.code, kUpdateFailed) << run.Text();
+  EXPECT_NE(run.err.find("gameclient: the update failed at CheckCatalog: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(after 3 retries)"), std::string::npos) << run.err;
   EXPECT_TRUE(run.HasLine("log\tCDN URL->")) << run.Text();
   EXPECT_TRUE(run.Has("checkHandler status->Failed")) << run.Text();
   EXPECT_TRUE(run.Has("error\tUpdate step CheckCatalog failed: ")) << run.Text();
@@ -54,8 +56,35 @@ TEST_F(E2EDecisions, AServerListNamingAContentServerWithoutTlsIsRefused) {
   ClientRun run = Run();
   EXPECT_TRUE(run.Has("Refused content server http://127.0.0.1:")) << run.Text();
   EXPECT_FALSE(run.Has("Main.Init"));
-  EXPECT_EQ(run.status.code, kBudgetSpent);
+  EXPECT_EQ(run.status.code, kUpdateFailed) << run.Text();
   EXPECT_TRUE(ContentAnswers().empty()) << "nothing is fetched from it";
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST_F(E2EDecisions, AnUpdateThatCannotGoOnEndsTheRunWithItsOwnCodeAndReason) {
+  testsupport::LoopbackPort closed;
+  UseServerLists({closed.Url("/serverlist")});
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"no retry allowed", {"--update-retries", "0"}, "(after 0 retries)"},
+      {"the retries used up", {"--update-retries", "2"}, "(after 2 retries)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClientRun run = Run(c.args);
+    EXPECT_EQ(run.status.code, kUpdateFailed) << run.Text();
+    EXPECT_NE(run.err.find("gameclient: the update failed at CheckCDN: " + closed.Url("/serverlist") + ": "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ namespace fs = std::filesystem;
 inline constexpr int kFrames = 100000;
 // The exit code of a run whose frame budget was spent before the game asked to quit.
 inline constexpr int kBudgetSpent = 3;
+// The exit code of a run whose update could not go on.
+inline constexpr int kUpdateFailed = 5;
 
 // A content source tree and what contentc made of it.
 struct PackedGame {

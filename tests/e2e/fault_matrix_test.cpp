@@ -33,8 +33,8 @@ using testsupport::TestServer;
 // budget is no bound (frames spin while requests wait, so only real time bounds a stall).
 constexpr auto kFaultRunLimit = 30s;
 constexpr int kUnboundedFrames = 2000000000;
-// Short limits keep stalled servers fast to fail.
-const std::vector<std::string> kLimits = {"--stall-timeout", "1", "--connect-timeout", "2"};
+// Short limits keep stalled servers fast to fail; the runs are stopped by the test, not by giving up.
+const std::vector<std::string> kLimits = {"--stall-timeout", "1", "--connect-timeout", "2", "--update-retries", "1000"};
 
 // The CRC-32 of every bundle a catalog names.
 std::set<std::uint32_t> CatalogCrcs(const fs::path& catalog) {

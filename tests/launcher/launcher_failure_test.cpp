@@ -1,9 +1,12 @@
-// Steps that fail before the download: each shows the update-failure pop-up with the reason in the
-// log, and its confirm repeats the failed step after a pause that grows with each failure; nothing
-// unverified replaces the catalog in use.
+// Steps that fail: each shows the update-failure pop-up with the reason in the log, and its confirm
+// repeats the failed step after a pause that grows with each failure; nothing unverified replaces
+// the catalog in use; the download manager's files are checked on disk; a headless run is told when
+// the update cannot go on.
 #include <regex>
 
+#include "app/gameclient/update_failure_watch.h"
 #include "engine/content/integrity.h"
+#include "engine/content/resources.h"
 #include "tests/launcher/launcher_fixture.h"
 
 namespace launchertest {
@@ -181,6 +184,41 @@ TEST_F(CachedFiles, ABundleThatFailsItsCheckWhenLoadedLeavesTheRecordAndIsFetche
   ASSERT_TRUE(RunToGame()) << LogText();
   EXPECT_EQ(server_.RequestsTo("/cdn/scripts.bundle").size(), fetched + 2);
   EXPECT_EQ(ReadText(CachedBundle("scripts")), ReadText(Game().server / "scripts.bundle"));
+}
+
+}  // namespace
+}  // namespace launchertest
+
+
+namespace launchertest {
+namespace {
+
+// What a headless run makes of failed steps: gameclient run ends on the watch's verdict.
+TEST_F(Failures, AHeadlessRunIsToldWhenTheUpdateCannotGoOn) {
+  // Built-in resources without the failure pop-up's template: nothing could ever retry.
+  testsupport::TempDir broken;
+  fs::copy(fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo/Resources", broken.path(), fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(broken.path() / "Splash/PopUpdateFailed.template.json"));
+  const struct {
+    const char* what;
+    bool templateMissing;
+    bool autoConfirm;
+    const char* says;
+  } cases[] = {
+      {"nobody confirms", false, false, "the update failed at CheckCatalog: "},
+      {"no pop-up", true, true, "(the failure pop-up cannot be shown)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    if (c.templateMissing) engine_->resources().SetRoot(broken.path());
+    server_.Route("/cdn/catalog_1.0.0.hash", testsupport::Reply{.status = 503});
+    const gameclient::UpdateFailureWatch watch(c.autoConfirm, 3);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return watch.verdict().has_value(); })) << LogText();
+    EXPECT_NE(watch.verdict()->find(c.says), std::string::npos) << *watch.verdict();
+    EXPECT_NE(watch.verdict()->find("503"), std::string::npos) << *watch.verdict();
+  }
 }
 
 }  // namespace
