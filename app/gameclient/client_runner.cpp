@@ -14,10 +14,12 @@
 #include "app/gameclient/package_loader.h"
 #include "app/gameclient/run_environment.h"
 #include "app/gameclient/run_launcher_status.h"
+#include "app/gameclient/run_report.h"
 #include "app/gameclient/status_line.h"
 #include "app/gameclient/update_failure_watch.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 
 namespace gameclient {
@@ -51,7 +53,8 @@ int RunClient(const RunOptions& given) {
   LogRouting routing(routing_options, &error);
   if (!error.empty()) return Fail(error);
   std::unique_ptr<StatusLine> status;
-  if (live) status = std::make_unique<StatusLine>(std::cout, std::make_shared<engine::ConsoleSink>(), TerminalColumns);
+  if (live) status = std::make_unique<StatusLine>(std::cout, ConsoleAt(options.log_level), TerminalColumns);
+  const RunReport report(FailOnKind(options.fail_on));
 
   engine::Engine engine;
   PrepareClient(engine, options, *package);
@@ -61,15 +64,15 @@ int RunClient(const RunOptions& given) {
   if (options.auto_confirm) auto_confirm = std::make_unique<AutoConfirm>(engine);
   const UpdateFailureWatch update(options.auto_confirm, options.update_retries);
   if (!engine.resources().Instantiate(package->settings.first_scene)) {
-    return Fail("the first scene " + package->settings.first_scene + " is not among the built-in resources of " +
-                options.package);
+    return Fail("the first scene " + package->settings.first_scene + " of " + options.package +
+                " could not be made (missing from the built-in resources, or see the log)");
   }
   std::uint64_t frame = 0;
   const auto limit = static_cast<std::uint64_t>(options.frames);
   FramePacer pacer(options.dt, options.realtime);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
-  for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict(); ++frame) {
+  for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict() && !report.failedOn(); ++frame) {
     if (deadline.Passed()) {
       timed_out = true;
       break;
@@ -86,19 +89,21 @@ int RunClient(const RunOptions& given) {
   engine.Quit();
   status.reset();
   if (!environment->WriteNativeLog(&error)) return Fail(error);
+
+  RunOutcome outcome{engine.quitCode(), quit_asked ? "quit" : "frame budget spent", "", frame};
   if (update.verdict()) {
-    std::cerr << "gameclient: " << *update.verdict() << '\n';
-    return kExitUpdateFailed;
+    outcome = {kExitUpdateFailed, "update failed", *update.verdict(), frame};
+  } else if (auto line = report.failedOn()) {
+    outcome = {kExitFailedOn, "failed on a log line", "--fail-on " + options.fail_on + ": " + *line, frame};
+  } else if (timed_out) {
+    outcome = {kExitTimeout, "time-out",
+               engine::Format("the run passed its time-out of {0} s at frame {1}", options.timeout, frame), frame};
+  } else if (options.until_quit && !quit_asked) {
+    outcome = {kExitFrameLimit, "frame limit", engine::Format("the game did not ask to quit within {0} frames", frame), frame};
   }
-  if (timed_out) {
-    std::cerr << "gameclient: the run passed its time-out of " << options.timeout << " s at frame " << frame << '\n';
-    return kExitTimeout;
-  }
-  if (options.until_quit && !quit_asked) {
-    std::cerr << "gameclient: the game did not ask to quit within " << frame << " frames\n";
-    return kExitFrameLimit;
-  }
-  return engine.quitCode();
+  if (!outcome.detail.empty()) std::cerr << "gameclient: " << outcome.detail << '\n';
+  if (!options.report_file.empty() && !report.Write(options.report_file, outcome, &error)) return Fail(error);
+  return outcome.code;
 }
 
 }  // namespace gameclient

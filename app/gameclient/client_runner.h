@@ -24,6 +24,12 @@ struct RunOptions {
   std::string language = "English";
   std::string log_file;
   bool quiet = false;
+  // The least kind of line the console shows ("log", "warning", "error"); the log file keeps all.
+  std::string log_level = "log";
+  // "error" or "exception": the first such line (or worse) ends the run with kExitFailedOn; "": none.
+  std::string fail_on;
+  // Where the run's summary is written as JSON at its end; "": nowhere.
+  std::string report_file;
 
   // Certificate authority (PEM) that every web request's TLS peer is checked against; empty: the
   // system's bundle. Verification itself is always on.
@@ -56,6 +62,7 @@ inline constexpr int kExitBadArguments = 2;  // bad arguments or files, missing 
 inline constexpr int kExitFrameLimit = 3;    // --until-quit, and the frame limit came first
 inline constexpr int kExitTimeout = 4;       // the wall-clock time-out came first
 inline constexpr int kExitUpdateFailed = 5;  // the update cannot go on (see UpdateFailureWatch)
+inline constexpr int kExitFailedOn = 6;      // a log line of a kind --fail-on names
 
 // Returns the process exit code; reasons for failure go to stderr as one line.
 int RunClient(const RunOptions& options);

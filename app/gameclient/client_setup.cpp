@@ -1,9 +1,8 @@
 // Client set-up shared by gameclient run and gameclient script.
 #include "app/gameclient/client_setup.h"
 
-#include <filesystem>
-
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "boot/build_settings.h"
@@ -27,10 +26,32 @@ std::string DefaultDataDir(const std::string& identifier) {
 }
 }  // namespace
 
+namespace {
+// Passes on lines of `least` or worse.
+class LevelFilter : public engine::LogSink {
+ public:
+  LevelFilter(std::shared_ptr<engine::LogSink> next, engine::LogKind least) : next_(std::move(next)), least_(least) {}
+  void Write(const engine::LogLine& line) override {
+    if (line.kind >= least_) next_->Write(line);
+  }
+
+ private:
+  std::shared_ptr<engine::LogSink> next_;
+  engine::LogKind least_;
+};
+}  // namespace
+
+std::shared_ptr<engine::LogSink> ConsoleAt(const std::string& level) {
+  auto console = std::make_shared<engine::ConsoleSink>();
+  if (level == "warning") return std::make_shared<LevelFilter>(console, engine::LogKind::Warning);
+  if (level == "error") return std::make_shared<LevelFilter>(console, engine::LogKind::Error);
+  return console;
+}
+
 LogRouting::LogRouting(const RunOptions& options, std::string* error) {
   engine::Log::ClearSinks();
   engine::Log::SetEnabled(true);
-  if (!options.quiet) engine::Log::AddSink(std::make_shared<engine::ConsoleSink>());
+  if (!options.quiet) engine::Log::AddSink(ConsoleAt(options.log_level));
   if (!options.log_file.empty()) {
     auto file = std::make_shared<engine::FileSink>(options.log_file);
     if (!file->IsOpen()) {
@@ -45,7 +66,7 @@ LogRouting::~LogRouting() { engine::Log::ClearSinks(); }
 
 bool MakePathsAbsolute(RunOptions& options, std::string* error) {
   for (std::string* path : {&options.package, &options.data_dir, &options.log_file, &options.ca_file, &options.input_file,
-                            &options.native_answers, &options.native_log}) {
+                            &options.native_answers, &options.native_log, &options.report_file}) {
     std::error_code ec;
     if (!path->empty()) *path = std::filesystem::absolute(*path, ec).lexically_normal().string();
   }

@@ -2,6 +2,7 @@
 // package files, built-in resources and the framework's global settings.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/gameclient/client_runner.h"
@@ -9,12 +10,16 @@
 
 namespace engine {
 class Engine;
+class LogSink;
 }
 
 namespace gameclient {
 
-// Routes log lines to the console (unless quiet) and the log file for its lifetime; on a log file
-// that cannot be written sets *error.
+// The console sink, showing lines of `level` ("log", "warning", "error") or worse.
+std::shared_ptr<engine::LogSink> ConsoleAt(const std::string& level);
+
+// Routes log lines to the console (unless quiet; at the options' log level) and the log file for
+// its lifetime; on a log file that cannot be written sets *error.
 class LogRouting {
  public:
   LogRouting(const RunOptions& options, std::string* error);

@@ -44,6 +44,11 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--language", options->language, "System language name (English, ChineseSimplified, ...)");
   run->add_option("--log", options->log_file, "Write every log line to FILE as KIND<TAB>message");
   run->add_flag("--quiet", options->quiet, "No log lines on the console (and no status line)");
+  run->add_option("--log-level", options->log_level, "Least kind of line the console shows; --log keeps every line")
+      ->check(CLI::IsMember({"log", "warning", "error"}));
+  run->add_option("--fail-on", options->fail_on, "End the run with exit 6 at the first error (or exception) line")
+      ->check(CLI::IsMember({"error", "exception"}));
+  run->add_option("--report", options->report_file, "Write a JSON summary of the run to FILE at its end");
   run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
   run->add_option("--connect-timeout", options->connect_timeout,
                   "Seconds a web request may take to connect, TLS handshake included (default 15)")

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,12 @@ class WebMulti {
   // `maxSeconds` passed; returns at once when no transfer is in flight. A runner calls it between
   // frames so that waiting for the network does not spin.
   void WaitForActivity(double maxSeconds);
+
+  // Told of every request as it becomes done, before its completion callback (tools count requests
+  // and bytes with it). An empty function removes the observer.
+  using FinishedObserver = std::function<void(const WebRequest&)>;
+  void SetFinishedObserver(FinishedObserver observer) { finished_observer_ = std::move(observer); }
+  const FinishedObserver& finishedObserver() const { return finished_observer_; }
 
   // Transfers in flight now, and the most that were in flight at once since the last ResetPeak.
   std::size_t ActiveTransfers() const { return running_.size(); }
@@ -61,6 +68,7 @@ class WebMulti {
   std::vector<WebRequest*> ended_;       // waiting to become done
   std::vector<WebRequest*> delivering_;  // being made done by the current Poll
   std::size_t peak_ = 0;
+  FinishedObserver finished_observer_;
   std::uint64_t generation_ = 0;  // counts registrations of the polling system
   bool system_alive_ = false;
   bool in_poll_ = false;

@@ -164,6 +164,7 @@ void WebRequest::Conclude() {
 void WebRequest::Deliver() {
   Conclude();
   done_ = true;
+  if (const auto& observer = WebMulti::Instance().finishedObserver()) observer(*this);
   if (!completion_) return;
   Completion completion = std::move(completion_);
   completion_ = nullptr;

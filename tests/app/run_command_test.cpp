@@ -155,3 +155,12 @@ TEST(RunCommand, AndroidPlatformRunsTheAndroidDeviceOverTheRecordingNativeSide) 
       << calls;
   EXPECT_NE(calls.find("com.example.demo.ActivityDelegate.getSysUdid()\n"), std::string::npos) << calls;
 }
+
+TEST(RunCommand, LogLevelFiltersTheConsoleAndTheLogFileKeepsEveryLine) {
+  testsupport::TempDir dir;
+  auto result = RunCommand(GameclientCommand() + " run '" + kDemo + "' --frames 30 --log-level error --data '" +
+                           dir.path().string() + "' --log '" + dir.File("client.log").string() + "'");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out.find("ENGINE UDID->"), std::string::npos) << result.out;
+  EXPECT_NE(ReadAll(dir.File("client.log")).find("log\tENGINE UDID->"), std::string::npos);
+}

@@ -192,6 +192,10 @@ std::vector<std::string> E2ETest::ClientArgs(const fs::path& log, const std::vec
   std::vector<std::string> args = {GAMECLIENT_BINARY, "run", package_.string(), "--data", data_.string(),
                                    "--ca-file", testsupport::TestCertificates::Get().caFile.string(), "--auto-confirm",
                                    "--until-quit", "--frames", std::to_string(frames), "--log", log.string(), "--quiet"};
+  // The run ends itself, with its own code, before the fixture would kill it.
+  if (std::ranges::find(extra, "--timeout") == extra.end()) {
+    args.insert(args.end(), {"--timeout", std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kRunLimit).count() - 10)});
+  }
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
