@@ -9,11 +9,16 @@
 
 #include "app/gameclient/client_setup.h"
 #include "app/gameclient/package_loader.h"
+#include "boot/game_define.h"
+#include "boot/game_scheduler.h"
+#include "engine/content/content_system.h"
+#include "engine/content/package_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/lua/error.h"
 #include "engine/lua/modules.h"
 #include "engine/lua/registry.h"
+#include "resources/keyed_assets_ex.h"
 #include "script/host_api.h"
 #include "script/script_manager.h"
 
@@ -51,6 +56,32 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return out.str();
 }
 
+// What gameclient run's boot and launcher set up before the game's scripts run, without the
+// launcher's update: the package files open (the version record reads through them), the keyed
+// content system started from the package's runtime settings, and the global scheduler, whose
+// frame hook starts the resource manager's queued loads. Without a package there is no content to
+// start, but queued loads still start (and fail for want of the key) instead of piling up.
+// Returns the content system's start, held for the run; none with *error when it fails.
+std::optional<engine::OperationHandle> StartClient(engine::Engine& engine, const ScriptOptions& options,
+                                                   std::string* error) {
+  engine.packageFiles().Initialize();
+  Game::GameScheduler::Instance();
+  engine::OperationHandle start;
+  if (options.client.package.empty()) return start;
+  engine::ContentSystem& content = engine::ContentSystem::Instance();
+  start = content.InitializeAsync().Untyped();
+  for (int frame = 0; !start.IsDone() && frame < options.client.frames; ++frame) engine.Step(options.client.dt);
+  if (start.Status() != engine::OperationStatus::Succeeded) {
+    *error = "the content system of " + options.client.package + " did not start: " +
+             (start.IsDone() ? start.Error() : std::string("still loading after the frame budget"));
+    return std::nullopt;
+  }
+  Common::Extend::KeyedAssetsEx::Init();
+  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+  content.SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", Game::GameDefine::ASSETS_CDN_URL);
+  return start;
+}
+
 }  // namespace
 
 int RunScript(const ScriptOptions& given) {
@@ -83,6 +114,12 @@ int RunScript(const ScriptOptions& given) {
   }
   engine::Engine engine;
   PrepareClient(engine, options.client, package);
+  const auto content_start = StartClient(engine, options, &error);
+  if (!content_start) {
+    std::cerr << "gameclient: " << error << '\n';
+    engine.Quit();
+    return 2;
+  }
 
   engine::lua::LuaEnv env;
   engine::lua::RegisterNativeModules(env);

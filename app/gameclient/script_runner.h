@@ -13,7 +13,9 @@ struct ScriptOptions {
   RunOptions client;  // package (optional), data dir, frames, dt, log
 };
 
-// Runs the file. It returns 0 when the file returns, unless it defined a global Update: then
+// Runs the file. With a package the client is set up as gameclient run's boot does, without the
+// launcher: package files open, the content system started from the package's runtime settings, and
+// the global scheduler starting queued keyed loads each frame. It returns 0 when the file returns, unless it defined a global Update: then
 // frames step (completions delivered, Update(dt) called) until the script calls os.exit(code) —
 // which ends the run with that code after the quit hooks — or the frame budget is spent (exit 3).
 // A script error prints "Script exception : {0}\n {1}" and gives exit 1.

@@ -3,9 +3,11 @@
 
 #include <fstream>
 
+#include "tests/support/launcher_client.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+namespace launcher = testsupport::launcher;
 using testsupport::GameclientCommand;
 using testsupport::RunCommand;
 
@@ -64,4 +66,24 @@ TEST(ScriptCommand, AScriptErrorPrintsTheExceptionLine) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err.rfind("Script exception : ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find("boom\n stack traceback:"), std::string::npos) << result.err;
+}
+
+// A game packed by contentc whose build settings name different dev and pub server lists, so the
+// version record (gateway dev, isDebug) shows in which list Game.GameDefine.CDN gives.
+TEST(ScriptCommand, APackageServesKeyedLoadsAndTheVersionRecordAsARunDoes) {
+  testsupport::TempDir dir;
+  launcher::WriteGameTree(dir.File("src"), {{"local", false, {"Assets/**"}}}, "return 'packed main'");
+  launcher::WriteFile(dir.File("src") / "build_settings.json",
+                      R"({"server_list_dev": ["https://dev.example"], "server_list_pub": ["https://pub.example"]})");
+  ASSERT_EQ(launcher::Pack(dir.File("src"), dir.File("package"), dir.File("server")), "");
+  auto result = RunLua(dir, R"(
+    print(Game.GameDefine.CDN[1])
+    Common.Utils.ResManager.Instance:ALoadAsync("Assets/Scripts/Main.txt", "test", function(handle)
+      print(handle.Status, handle.Result.text)
+      os.exit(0)
+    end)
+    function Update(dt) end
+  )", "--frames 20 --package '" + dir.File("package").string() + "'");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "https://dev.example\nSucceeded\treturn 'packed main'\n") << result.err;
 }
