@@ -44,8 +44,12 @@ void GameLauncher::Init() {
   if (!updater_->UIObj()) updater_.reset();
 }
 
+namespace {
+bool offline = false;
+}  // namespace
+
 bool GameLauncher::UpdateEnabled() {
-  return VersionInfo::EnableUpdate() && !engine::ContentSystem::Instance().ServesSourceTree();
+  return VersionInfo::EnableUpdate() && !offline && !engine::ContentSystem::Instance().ServesSourceTree();
 }
 
 void GameLauncher::StartStep(engine::Task task) { Common::Utils::CoroutineController::Instance()->StartTask(std::move(task)); }
@@ -76,9 +80,16 @@ void GameLauncher::SetProgressText(const std::string& text) {
   if (updater_) updater_->SetProgressText(text);
 }
 
+void GameLauncher::SetOffline(bool on) { offline = on; }
+bool GameLauncher::Offline() { return offline; }
+
 void GameLauncher::CheckUpdate() {
   Reset();
-  if (GameDefine::ASSETS_CDN_URL.empty()) {
+  if (offline || engine::ContentSystem::Instance().ServesSourceTree()) {
+    // Nothing to ask a server for: the content is what the package (or the source tree) holds.
+    engine::LogInfo("{0}: the server list and the update are skipped", offline ? "offline" : "development mode");
+    StartStep(CheckKeyed());
+  } else if (GameDefine::ASSETS_CDN_URL.empty()) {
     StartStep(CheckCDN());
   } else if (!UpdateEnabled()) {
     EnterGame(false);
@@ -166,7 +177,7 @@ engine::Task GameLauncher::CheckKeyed() {
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   engine::LogInfo("CDN URL->" + GameDefine::ASSETS_CDN_URL);
   const std::string localCatalog = content.RuntimePath() + "/catalog.json";
-  engine::LogInfo("Load Local Catalog->" + localCatalog);
+  engine::LogInfo("Load Local Catalog->" + (FileHelper::FileExists(localCatalog) ? localCatalog : std::string("(none)")));
   if (auto text = engine.packageFiles().ReadText(GameDefine::ASSET_CATALOG_INFO)) {
     catalogText_ = *text;
   } else if (FileHelper::FileExists(localCatalog)) {

@@ -53,8 +53,11 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   ENGINE_COMPONENT("Game.GameLauncher")
 
  public:
-  // Starts the flow (see above).
+  // Starts the flow (see above). Offline, or over a content source tree, the server list and the
+  // update are skipped with one log line and the game is entered with the content at hand.
   void CheckUpdate();
+  static void SetOffline(bool on);
+  static bool Offline();
   // Releases everything filed under the launcher, loads the localized texts and restarts the scripts.
   // The argument is not used.
   void EnterGame(bool realy);

@@ -35,6 +35,7 @@ int RunClient(const RunOptions& given) {
   std::string error;
   RunOptions options = given;
   if (!MakePathsAbsolute(options, &error)) return Fail(error);
+  WarnOfUnknownLanguage(options.language);
   auto package = LoadPackage(options.package, &error);
   if (!package) return Fail(error);
   std::vector<InputEvent> events;

@@ -40,6 +40,8 @@ struct RunOptions {
   int stall_timeout = 0;
   // Presses the confirm button of every pop-up object "HintView" once, the frame after it shows.
   bool auto_confirm = false;
+  // The server list and the update are skipped: the game runs on the content the package holds.
+  bool offline = false;
   // Retries the auto-confirm may make of failed update steps before the run ends with
   // kExitUpdateFailed.
   int update_retries = 3;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "boot/build_settings.h"
@@ -77,6 +78,16 @@ bool MakePathsAbsolute(RunOptions& options, std::string* error) {
     return false;
   }
   return true;
+}
+
+void WarnOfUnknownLanguage(const std::string& language) {
+  std::string known;
+  for (const auto& [simple, full] : Game::GameDefine::LANGUAGE_AERA_FULL_NAME) {
+    if (full == language) return;
+    known += (known.empty() ? "" : ", ") + full;
+  }
+  std::cerr << "gameclient: warning: --language " << language << " is none the client has texts for (" << known
+            << "); they fall back to English\n";
 }
 
 void PrepareClient(engine::Engine& engine, const RunOptions& options, const LoadedPackage& package) {

@@ -30,6 +30,8 @@ class LogRouting {
 // nothing later resolves one against another folder; false with *error when --data names something
 // that is not a folder.
 bool MakePathsAbsolute(RunOptions& options, std::string* error);
+// A warning on stderr when the language is none the client has texts for (they fall back to English).
+void WarnOfUnknownLanguage(const std::string& language);
 
 // Registers the framework's components, installs the package's build settings (and its cipher
 // settings), forgets what an earlier run computed, and points the engine at the package. A source

@@ -56,6 +56,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--stall-timeout", options->stall_timeout,
                   "Seconds without a byte moving after which a web request fails (default 30)")
       ->check(WholeNumberFrom(1));
+  run->add_flag("--offline", options->offline, "Skip the server list and the update: run on the package's content");
   run->add_flag("--auto-confirm", options->auto_confirm, "Press the confirm button of every launcher pop-up (HintView) once");
   run->add_option("--update-retries", options->update_retries,
                   "Retries --auto-confirm makes of failed update steps before the run ends with exit 5")

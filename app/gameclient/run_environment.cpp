@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "boot/game_launcher.h"
 #include "engine/core/engine.h"
 #include "engine/services/native_bridge.h"
 #include "engine/web/web_settings.h"
@@ -60,6 +61,8 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
     }
   }
 
+  env->previous_offline_ = Game::GameLauncher::Offline();
+  Game::GameLauncher::SetOffline(options.offline);
   env->previous_ca_file_ = engine::WebSettings::CaFile();
   env->previous_connect_timeout_ = engine::WebSettings::ConnectTimeout();
   env->previous_stall_timeout_ = engine::WebSettings::StallTimeout();
@@ -74,6 +77,7 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
 }
 
 RunEnvironment::~RunEnvironment() {
+  Game::GameLauncher::SetOffline(previous_offline_);
   engine::WebSettings::SetCaFile(previous_ca_file_);
   engine::WebSettings::SetConnectTimeout(previous_connect_timeout_);
   engine::WebSettings::SetStallTimeout(previous_stall_timeout_);

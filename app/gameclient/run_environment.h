@@ -44,6 +44,7 @@ class RunEnvironment {
   std::string native_log_path_;
   std::ofstream native_log_;
   std::string previous_ca_file_;
+  bool previous_offline_ = false;
   int previous_connect_timeout_ = 0;
   int previous_stall_timeout_ = 0;
   std::string previous_platform_;

@@ -30,7 +30,23 @@ TEST(RunCommand, DemoBootsToTheLauncherAndWritesTheLogFile) {
   EXPECT_EQ(result.out, "");  // --quiet
   std::string log = ReadAll(dir.File("client.log"));
   EXPECT_NE(log.find("log\tENGINE UDID->"), std::string::npos) << log;
-  EXPECT_NE(log.find("log\tRequest CDN with args"), std::string::npos) << log;
+  // A source tree needs no server: no server list is asked, nothing fails on the way.
+  EXPECT_NE(log.find("log\tdevelopment mode: the server list and the update are skipped"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Request CDN with args"), std::string::npos) << log;
+  EXPECT_EQ(log.find("error\t"), std::string::npos) << log;
+}
+
+TEST(RunCommand, OfflineSkipsTheServerListAndTheUpdateAndAnUnknownLanguageWarns) {
+  testsupport::TempDir dir;
+  const std::string package = std::string(PROJECT_BINARY_DIR_PATH) + "/demo-package";
+  auto result = RunCommand(GameclientCommand() + " run '" + package + "' --offline --quiet --frames 600 --language Klingon --data '" +
+                           dir.path().string() + "' --log '" + dir.File("client.log").string() + "'");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("gameclient: warning: --language Klingon is none the client has texts for"), std::string::npos)
+      << result.err;
+  const std::string log = ReadAll(dir.File("client.log"));
+  EXPECT_NE(log.find("log\toffline: the server list and the update are skipped"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Request CDN with args"), std::string::npos) << log;
 }
 
 TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
