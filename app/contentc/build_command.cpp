@@ -18,7 +18,12 @@ int Main(int argc, char** argv) {
   build->add_option("--package", request.package, "The package folder to write")->required();
   build->add_option("--server", request.server, "The server folder to write")->required();
   build->add_option("--version", request.version, "The content version (default: the layout's \"version\")");
+  build->add_flag("--prune", request.prune, "Remove bundles of earlier builds from the output folders (default: list them as warnings)");
   build->callback([&] { exit_code = RunBuild(request, std::cout, std::cerr); });
+  std::filesystem::path init_dir;
+  CLI::App* init = app.add_subcommand("init", "Writes the minimum game, ready to build, serve and run, into DIR (missing or empty)");
+  init->add_option("dir", init_dir, "The folder to write")->required();
+  init->callback([&] { exit_code = RunInit(init_dir, std::cout, std::cerr); });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

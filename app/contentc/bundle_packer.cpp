@@ -11,7 +11,7 @@
 
 namespace contentc {
 
-PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets) {
+PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets, Problems& problems) {
   PackedBundle bundle;
   bundle.stable = group.bundle;
   bundle.remote = group.remote;
@@ -34,9 +34,8 @@ PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& asset
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string reason;
     if (!engine::DecodeAsset(entries[i].name, engine::ResourceType::Any, entries[i].data, siblings, &reason)) {
-      throw BuildError(assets[i].file.string(), "does not read as " +
-                                                    std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(entries[i].name))) +
-                                                    ": " + reason);
+      problems.Error(assets[i].file.string(),
+                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(entries[i].name))) + ": " + reason);
     }
   }
   try {

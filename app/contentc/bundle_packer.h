@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/contentc/layout.h"
+#include "app/contentc/problems.h"
 #include "app/contentc/source_tree.h"
 
 namespace contentc {
@@ -19,15 +20,18 @@ struct PackedBundle {
   std::uint32_t crc = 0;          // CRC-32 of the bundle file
   std::uint64_t input_bytes = 0;  // the assets' bytes before packing
 
-  // "<stable>_<hash>.bundle": the versioned file name, also the bundle's catalog key.
-  std::string FileName() const { return stable + "_" + hash + ".bundle"; }
-  // "<stable>.bundle": the name across versions (the bundle cache's folder, the redirect file name).
+  // "<stable>_<hash>.bundle": the bundle's catalog key and the file name in its internal id; the
+  // client's redirect transform takes the hash out before it reads or fetches the file.
+  std::string CatalogKey() const { return stable + "_" + hash + ".bundle"; }
+  // "<stable>.bundle": the one file written, the name the client reads and fetches (and the bundle
+  // cache's folder).
   std::string BundleName() const { return stable + ".bundle"; }
 };
 
 // Reads, checks and packs the assets (in key order). Each asset must decode as the kind its file
 // name gives (a template or scene is a JSON object tree, a ".png" a picture, a ".wav" a sound, ...;
-// a sprite atlas's texture must be in the same group). Throws BuildError naming the asset.
-PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets);
+// a sprite atlas's texture must be in the same group): every one that does not is an error in
+// `problems`, and the bundle is then not to be written. Throws BuildError when the zip cannot be made.
+PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets, Problems& problems);
 
 }  // namespace contentc

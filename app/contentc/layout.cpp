@@ -46,7 +46,7 @@ Layout ReadLayout(const std::filesystem::path& file) {
     auto it = object.FindMember(name);
     if (it == object.MemberEnd()) return false;
     if (!it->value.IsString()) throw BuildError(where, context + "\"" + name + "\" must be a text");
-    *out = it->value.GetString();
+    out->assign(it->value.GetString(), it->value.GetStringLength());  // a NUL inside stays, to be refused
     return true;
   };
 
@@ -70,6 +70,7 @@ Layout ReadLayout(const std::filesystem::path& file) {
     if (!g.IsObject()) throw BuildError(where, context + "a group must be an object");
     Group group;
     if (!text_member(g, "bundle", &group.bundle, context)) throw BuildError(where, context + "\"bundle\" is missing");
+    if (group.bundle.find('\0') != std::string::npos) throw BuildError(where, context + "the bundle name holds a NUL character");
     if (!IsPlainName(group.bundle)) {
       throw BuildError(where, context + "the bundle name '" + group.bundle + "' may hold only letters, digits, '.', '_' and '-'");
     }

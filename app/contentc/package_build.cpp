@@ -1,6 +1,7 @@
 // A whole build: layout, assets by group, bundles, catalogs, settings, copies.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "app/contentc/build_error.h"
@@ -10,8 +11,11 @@
 #include "app/contentc/key_glob.h"
 #include "app/contentc/layout.h"
 #include "app/contentc/output_folder.h"
+#include "app/contentc/source_checks.h"
 #include "app/contentc/source_tree.h"
+#include "app/contentc/stale_bundles.h"
 #include "app/contentc/tree_walk.h"
+#include "boot/register_components.h"
 #include "engine/content/content_catalog.h"
 #include "engine/content/integrity.h"
 #include "engine/content/provider_ids.h"
@@ -37,10 +41,8 @@ Extras FindExtras(const BuildRequest& request, const Layout& layout, const std::
   return extras;
 }
 
-// Each asset's group; every key must be matched by exactly one group. Faults are collected so that
-// one run names them all.
-std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets,
-                                                   std::vector<BuildError>& faults) {
+// Each asset's group; every key must be matched by exactly one group.
+std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets, Problems& problems) {
   std::vector<std::vector<SourceAsset>> members(layout.groups.size());
   for (const SourceAsset& asset : assets) {
     std::vector<std::size_t> matched;
@@ -51,10 +53,10 @@ std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const s
       }
     }
     if (matched.empty()) {
-      faults.emplace_back(asset.file.string(), "the key " + asset.key + " matches no group's \"include\"");
+      problems.Error(asset.file.string(), "the key " + asset.key + " matches no group's \"include\"");
     } else if (matched.size() > 1) {
-      faults.emplace_back(asset.file.string(), "the key " + asset.key + " matches the groups '" + layout.groups[matched[0]].bundle +
-                                                   "' and '" + layout.groups[matched[1]].bundle + "'; a key belongs to one group");
+      problems.Error(asset.file.string(), "the key " + asset.key + " matches the groups '" + layout.groups[matched[0]].bundle + "' and '" +
+                                              layout.groups[matched[1]].bundle + "'; a key belongs to one group");
     } else {
       members[matched[0]].push_back(asset);
     }
@@ -65,8 +67,8 @@ std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const s
 // The catalog entries of one bundle: the bundle itself, then its assets.
 void AddEntries(const PackedBundle& bundle, engine::ContentCatalogData& catalog) {
   engine::CatalogEntry entry;
-  entry.key = bundle.FileName();
-  entry.internalId = "{" + std::string(bundle.remote ? kRemoteBaseProperty : engine::kRuntimePathProperty) + "}/" + bundle.FileName();
+  entry.key = bundle.CatalogKey();
+  entry.internalId = "{" + std::string(bundle.remote ? kRemoteBaseProperty : engine::kRuntimePathProperty) + "}/" + bundle.BundleName();
   entry.provider = engine::kAssetBundleProviderId;
   entry.type = engine::ResourceType::AssetBundle;
   engine::BundleRequestOptions options;
@@ -77,7 +79,7 @@ void AddEntries(const PackedBundle& bundle, engine::ContentCatalogData& catalog)
   entry.bundle = options;
   catalog.entries.push_back(entry);
   for (const std::string& key : bundle.keys) {
-    catalog.entries.push_back({key, key, engine::kBundledAssetProviderId, engine::ResourceTypeForKey(key), {bundle.FileName()}, std::nullopt});
+    catalog.entries.push_back({key, key, engine::kBundledAssetProviderId, engine::ResourceTypeForKey(key), {bundle.CatalogKey()}, std::nullopt});
   }
 }
 
@@ -92,6 +94,22 @@ engine::ContentCatalogData MakeCatalog(const std::vector<PackedBundle>& bundles,
   std::stable_sort(catalog.entries.begin(), catalog.entries.end(),
                    [](const engine::CatalogEntry& a, const engine::CatalogEntry& b) { return a.key < b.key; });
   return catalog;
+}
+
+// Every check of the source before anything is packed: JSON assets and built-in templates, scripts,
+// and the files the client opens before any script.
+void CheckSource(const Extras& extras, const std::vector<SourceAsset>& assets, const std::vector<TreeFile>& builtin_files, Problems& problems) {
+  for (const SourceAsset& asset : assets) {
+    CheckJsonAsset(asset.key, asset.file, problems);
+    if (IsScriptKey(asset.key)) CheckScript(asset.file, problems);
+  }
+  for (const TreeFile& file : builtin_files) CheckJsonAsset(file.relative, file.file, problems);
+  CheckGameFiles({extras.build_settings, extras.builtin, builtin_files, assets}, problems);
+}
+
+int Failed(const Problems& problems, std::ostream& err) {
+  problems.Print(err);
+  return 1;
 }
 
 std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
@@ -113,34 +131,33 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
 
   std::vector<SourceAsset> assets =
       ScanSourceTree(request.source, {extras.layout, extras.version_record, extras.builtin, extras.build_settings});
-  std::vector<BuildError> faults;
-  std::vector<std::vector<SourceAsset>> members = AssignGroups(layout, assets, faults);
-  if (!faults.empty()) {
-    for (const BuildError& fault : faults) err << "contentc: error: " << fault.what() << "\n";
-    return 1;
-  }
+  const std::vector<TreeFile> builtin_files = WalkTree(extras.builtin, request.source, {});
+  Problems problems;
+  std::vector<std::vector<SourceAsset>> members = AssignGroups(layout, assets, problems);
+  CheckSource(extras, assets, builtin_files, problems);
+  if (problems.HasErrors()) return Failed(problems, err);
 
   std::vector<PackedBundle> bundles;
   for (std::size_t g = 0; g < layout.groups.size(); ++g) {
     const Group& group = layout.groups[g];
     if (members[g].empty()) {
-      err << "contentc: warning: " << layout_file.string() << ": group '" << group.bundle << "' matches no file; no bundle is made\n";
+      problems.Warning(layout_file.string(), "group '" + group.bundle + "' matches no file; no bundle is made");
       continue;
     }
-    bundles.push_back(PackGroup(group, members[g]));
+    bundles.push_back(PackGroup(group, members[g], problems));
     const PackedBundle& b = bundles.back();
-    err << "contentc: [" << (g + 1) << "/" << layout.groups.size() << "] " << b.FileName() << " (" << (b.remote ? "server" : "package")
+    err << "contentc: [" << (g + 1) << "/" << layout.groups.size() << "] " << b.BundleName() << " (" << (b.remote ? "server" : "package")
         << "): " << b.keys.size() << (b.keys.size() == 1 ? " asset, " : " assets, ") << Bytes(b.input_bytes) << " packed into "
         << Bytes(b.bytes.size()) << "\n";
   }
+  if (problems.HasErrors()) return Failed(problems, err);
 
   OutputFolder package(request.package);
   OutputFolder server(request.server);
+  std::set<std::string> local_names, remote_names;
   for (const PackedBundle& b : bundles) {
-    const OutputFolder& target = b.remote ? server : package;
-    const std::string prefix = b.remote ? "" : "aa/";
-    target.Write(prefix + b.FileName(), b.bytes);
-    target.Write(prefix + b.BundleName(), b.bytes);
+    (b.remote ? server : package).Write((b.remote ? "" : "aa/") + b.BundleName(), b.bytes);
+    (b.remote ? remote_names : local_names).insert(b.BundleName());
   }
 
   const std::string builtin_text = MakeCatalog(bundles, "builtin_" + version, version, false).ToJson();
@@ -157,12 +174,16 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   package.Write("aa/catalog.hash", md5(builtin_text));
   package.Write("aa/settings.json", settings.ToJson());
   package.CopyFile(extras.version_record, "aa/version.txt");
-  const std::vector<TreeFile> builtin_files = WalkTree(extras.builtin, request.source, {});
   for (const TreeFile& file : builtin_files) package.CopyFile(file.file, "Resources/" + file.relative);
   package.CopyFile(extras.build_settings, "build_settings.json");
   server.Write("catalog_" + version + ".json", remote_text);
   server.Write("catalog_" + version + ".hash", md5(remote_text));
   server.CopyFile(extras.version_record, "version.txt");
+
+  HandleStaleBundles(request.package / "aa", local_names, request.prune, err, problems);
+  HandleStaleBundles(request.server, remote_names, request.prune, err, problems);
+  problems.Print(err);
+  if (problems.HasErrors()) return 1;
 
   std::size_t asset_count = 0;
   for (const PackedBundle& b : bundles) asset_count += b.keys.size();
@@ -175,6 +196,7 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunBuild(const BuildRequest& request, std::ostream& out, std::ostream& err) {
+  Game::RegisterFrameworkComponents();  // templates are checked against the types the client knows
   try {
     return Build(request, out, err);
   } catch (const BuildError& e) {

@@ -34,7 +34,7 @@ TEST(ContentcBuild, TwoBuildsOfOneSourceAreByteIdentical) {
   EXPECT_EQ(Files(out.File("p1")), Files(out.File("p2")));
   EXPECT_EQ(Files(out.File("s1")), Files(out.File("s2")));
   // A line per bundle on stderr, a summary on stdout.
-  EXPECT_NE(second.err.find("scripts_"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("scripts.bundle (server)"), std::string::npos) << second.err;
   EXPECT_NE(second.err.find("(server): 1 asset"), std::string::npos) << second.err;
   EXPECT_NE(second.out.find("3 bundles, 8 assets"), std::string::npos) << second.out;
 }
@@ -62,13 +62,14 @@ TEST(ContentcBuild, OutputsAgreeWithTheirHashesAndNames) {
     const bool is_remote = e.internalId.starts_with("{Game.GameDefine.ASSETS_CDN_URL}/");
     auto& folder = is_remote ? server : package;
     const std::string prefix = is_remote ? "" : "aa/";
-    const auto& bytes = folder[prefix + e.key];
+    const auto& bytes = folder[prefix + e.bundle->bundleName];
     ASSERT_FALSE(bytes.empty()) << e.key;
+    EXPECT_FALSE(folder.count(prefix + e.key)) << "written once, under the stable name the client reads and fetches";
+    EXPECT_EQ(e.internalId.substr(e.internalId.rfind('/') + 1), e.bundle->bundleName);
     EXPECT_EQ(e.key, e.bundle->bundleName.substr(0, e.bundle->bundleName.size() - 7) + "_" + Md5(bytes) + ".bundle");
     EXPECT_EQ(e.bundle->hash, Md5(bytes));
     EXPECT_EQ(e.bundle->crc, engine::Crc32(bytes));
     EXPECT_EQ(e.bundle->bundleSize, static_cast<std::int64_t>(bytes.size()));
-    EXPECT_EQ(folder[prefix + e.bundle->bundleName], bytes) << "the stable name holds the same bundle";
   }
   EXPECT_EQ(bundles, 3);
   // The built-in catalog lists what the package holds: no remote bundle, no remote asset.
@@ -103,13 +104,15 @@ TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {
       {"bad layout JSON", [](const ContentSource& s) { s.Write("content.json", "{ \"version\": "); }, "content.json", "bad JSON"},
       {"layout without groups", [](const ContentSource& s) { s.Write("content.json", R"({"version": "1"})"); }, "content.json", "\"groups\""},
       {"missing version record", [](const ContentSource& s) { fs::remove(s.root() / "version.txt"); }, "version.txt", "no such file"},
-      {"template that is not JSON", [](const ContentSource& s) { s.Write("Assets/Prefabs/Box.template.json", "{"); }, "Assets/Prefabs/Box.template.json",
-       "does not read as ObjectTemplate"},
+      {"template that is not JSON", [](const ContentSource& s) { s.Write("Assets/Prefabs/Box.template.json", "{"); },
+       "Assets/Prefabs/Box.template.json:1:2", "bad JSON: Missing a name for object member."},
       {"layout nested past the JSON limit", [](const ContentSource& s) { s.Write("content.json", testsupport::OpenJsonArrays()); },
        "content.json", "bad JSON at offset 512: nesting deeper than 512 levels"},
       {"template nested past the JSON limit",
        [](const ContentSource& s) { s.Write("Assets/Prefabs/Box.template.json", testsupport::OpenJsonArrays()); },
-       "Assets/Prefabs/Box.template.json", "does not read as ObjectTemplate: bad JSON at offset 512: nesting deeper than 512 levels"},
+       "Assets/Prefabs/Box.template.json:1:513", "bad JSON: nesting deeper than 512 levels"},
+      {"picture that is not a PNG", [](const ContentSource& s) { s.Write("Assets/Res/UI/Icons.png", "not a picture"); },
+       "Assets/Res/UI/Icons.png", "does not read as Texture"},
       {"atlas texture in another group",
        [](const ContentSource& s) { s.Write("Assets/Res/UI/Icons.spriteatlas", R"({"texture": "Assets/Res/Text/English.txt"})"); },
        "Assets/Res/UI/Icons.spriteatlas", "not in the bundle 'media'"},

@@ -202,7 +202,7 @@ TEST_F(ContentLoad, TheTransformHookDecidesWhatProvidersOpen) {
 TEST_F(ContentLoad, InternalIdsThatLeaveThePackageOrTheCacheAreRefused) {
   testsupport::TempDir outside;
   const auto real = content().Locate("Assets/Res/Text/English.txt")[0]->Dependencies()[0];
-  fs::copy_file(package() / "aa" / real->PrimaryKey(), outside.File("text.bundle"));
+  fs::copy_file(package() / "aa/text.bundle", outside.File("text.bundle"));
   const std::string cases[] = {
       outside.File("text.bundle").string(),                       // a bundle, but elsewhere
       "{engine.ContentRuntimePath}/../aa/" + real->PrimaryKey(),  // back in by "..", still refused

@@ -31,7 +31,7 @@ class ContentRemote : public ContentTest {
     return size.Result();
   }
   bool Cached() { return engine::BundleCache::Default().Has(bundle_.bundle->bundleName, *bundle_.bundle->CacheVersion()); }
-  std::string BundlePath() const { return "/cdn/" + bundle_.key; }
+  std::string BundlePath() const { return "/cdn/" + bundle_.bundle->bundleName; }
 
   engine::CatalogEntry bundle_;
 };
@@ -68,11 +68,11 @@ TEST_F(ContentRemote, ARemoteBundleArrivesInALaterFrameThroughTheCache) {
   EXPECT_FALSE(repaired.IsDone());
   ASSERT_TRUE(StepUntil([&] { return repaired.IsDone(); }));
   EXPECT_EQ(repaired.Status(), OperationStatus::Succeeded) << repaired.Error();
-  EXPECT_EQ(ReadBytes(cached), ReadBytes(serverFolder() / bundle_.key));
+  EXPECT_EQ(ReadBytes(cached), ReadBytes(serverFolder() / bundle_.bundle->bundleName));
 }
 
 TEST_F(ContentRemote, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
-  std::string damaged = ReadText(serverFolder() / bundle_.key);
+  std::string damaged = ReadText(serverFolder() / bundle_.bundle->bundleName);
   damaged[damaged.size() / 2] ^= 0x55;
   server_.Route(BundlePath(), testsupport::Reply{.body = damaged});
 

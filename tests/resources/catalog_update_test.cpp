@@ -177,7 +177,7 @@ TEST_F(ResCatalogUpdate, ABundleKeyThatWouldLeaveTheCacheOrPackageIsRefused) {
       if (d == entry.key) d = escaping;
     }
   }
-  WriteFile(fs::path(content().RuntimePath()) / "../../escape.bundle", ReadText(packed().server / entry.key));
+  WriteFile(fs::path(content().RuntimePath()) / "../../escape.bundle", ReadText(packed().server / entry.bundle->bundleName));
   const std::string path = dir_.File("catalogs/evil.json").string();
   WriteFile(path, catalog->ToJson());
   content().AddReadableRoot(dir_.File("catalogs"));
