@@ -86,6 +86,9 @@ int RunClient(const RunOptions& given) {
     engine::LogWarning("input: {0} events were not injected: their frames come after the last frame {1}",
                        input.pending(), frame);
   }
+  if (input.waiting() > 0) {
+    engine::LogWarning("input: {0} events never ran: their objects were not active by the last frame {1}", input.waiting(), frame);
+  }
   const bool quit_asked = engine.quitRequested();
   engine.Quit();
   status.reset();

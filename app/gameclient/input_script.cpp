@@ -46,15 +46,36 @@ std::optional<InputEvent> ParseEvent(const rapidjson::Value& value, std::string*
   const InputKind* kind = nullptr;
   const rapidjson::Value* kind_value = nullptr;
   bool has_frame = false;
+  bool has_when = false;
+  bool has_wait_detail = false;  // "after" or "timeout", which only a "when" event takes
+  const auto frames = [&](const rapidjson::Value& v, const char* member, bool positive, std::uint64_t* out) {
+    if (!v.IsUint64() || (positive && v.GetUint64() == 0)) {
+      *error = std::string("\"") + member + "\" must be a " + (positive ? "positive" : "non-negative") + " integer";
+      return false;
+    }
+    *out = v.GetUint64();
+    return true;
+  };
   for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
     std::string_view name(it->name.GetString(), it->name.GetStringLength());
     if (name == "frame") {
-      if (!it->value.IsUint64() || it->value.GetUint64() == 0) {
-        *error = "\"frame\" must be a positive integer";
+      if (!frames(it->value, "frame", true, &event.frame)) return std::nullopt;
+      has_frame = true;
+    } else if (name == "when") {
+      constexpr std::string_view kActive = "active:";
+      std::string_view when = it->value.IsString() ? std::string_view(it->value.GetString(), it->value.GetStringLength()) : "";
+      if (!when.starts_with(kActive) || when.size() == kActive.size()) {
+        *error = "\"when\" must be \"active:<object or path>\"";
         return std::nullopt;
       }
-      event.frame = it->value.GetUint64();
-      has_frame = true;
+      event.when_active = std::string(when.substr(kActive.size()));
+      has_when = true;
+    } else if (name == "after") {
+      if (!frames(it->value, "after", false, &event.after)) return std::nullopt;
+      has_wait_detail = true;
+    } else if (name == "timeout") {
+      if (!frames(it->value, "timeout", true, &event.timeout)) return std::nullopt;
+      has_wait_detail = true;
     } else if (const InputKind* named = KindNamed(name)) {
       if (kind) {
         *error = "has both \"" + std::string(kind->member) + "\" and \"" + named->member + "\"; one kind per event";
@@ -67,8 +88,12 @@ std::optional<InputEvent> ParseEvent(const rapidjson::Value& value, std::string*
       return std::nullopt;
     }
   }
-  if (!has_frame) {
-    *error = "has no \"frame\"";
+  if (has_frame == has_when) {
+    *error = has_frame ? "has both \"frame\" and \"when\"; one of them" : "has no \"frame\" (or \"when\")";
+    return std::nullopt;
+  }
+  if (has_wait_detail && !has_when) {
+    *error = "\"after\" and \"timeout\" go with \"when\"";
     return std::nullopt;
   }
   if (!kind) {
@@ -104,10 +129,13 @@ std::optional<std::vector<InputEvent>> ParseInputScript(std::string_view json, s
       *error = "events[" + std::to_string(i) + "]: " + reason;
       return std::nullopt;
     }
+    event->index = i;
     events.push_back(std::move(*event));
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  // Waiting events (frame 0) go last, in file order.
+  std::stable_sort(events.begin(), events.end(), [](const InputEvent& a, const InputEvent& b) {
+    return a.frame != 0 && (b.frame == 0 || a.frame < b.frame);
+  });
   return events;
 }
 

@@ -9,10 +9,6 @@
 
 namespace gameclient {
 
-namespace {
-
-// "Name" or "Name/child/grandchild": the first part is found among active objects, the rest is a
-// path of children below it. nullptr unless the object found is active in the hierarchy.
 engine::GameObject* FindActive(const std::string& target) {
   size_t slash = target.find('/');
   engine::GameObject* root = engine::GameObject::Find(target.substr(0, slash));
@@ -21,6 +17,8 @@ engine::GameObject* FindActive(const std::string& target) {
   engine::GameObject* found = child ? child->gameObject() : nullptr;
   return found && found->activeInHierarchy() ? found : nullptr;
 }
+
+namespace {
 
 class ClickAction : public InputAction {
  public:

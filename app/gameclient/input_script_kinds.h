@@ -8,7 +8,15 @@
 
 #include "app/gameclient/input_script.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace gameclient {
+
+// "Name" or "Name/child/grandchild": the first part is found among active objects, the rest is a
+// path of children below it. nullptr unless the object found is active in the hierarchy.
+engine::GameObject* FindActive(const std::string& target);
 
 // Returns the action, or nullptr with *error set to a reason that names the member.
 using InputKindParser = std::unique_ptr<InputAction> (*)(const rapidjson::Value& value, std::string* error);

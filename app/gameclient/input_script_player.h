@@ -20,15 +20,23 @@ class InputScriptPlayer {
   InputScriptPlayer(const InputScriptPlayer&) = delete;
   InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
 
-  // Events whose frame has not come yet.
+  // Frame-stamped events that have not run yet, and "when" events still waiting for their object.
   std::size_t pending() const { return events_.size() - next_; }
+  std::size_t waiting() const { return waiting_.size(); }
 
  private:
+  // A "when" event, and the frame it runs at once its object turned active (0 while not yet).
+  struct Waiting {
+    InputEvent event;
+    std::uint64_t due = 0;
+  };
   void RunFrame();
+  void RunWaiting(std::uint64_t frame);
 
   engine::Engine& engine_;
-  std::vector<InputEvent> events_;
+  std::vector<InputEvent> events_;  // frame-stamped, sorted
   std::size_t next_ = 0;
+  std::vector<Waiting> waiting_;
   int system_ = 0;
 };
 

@@ -19,7 +19,13 @@ TEST(InputScript, BadScriptsAreRefusedNamingTheEvent) {
       {R"([])", "an object with an \"events\" list"},
       {R"({"events": {}})", "an object with an \"events\" list"},
       {R"({"events": [1]})", "events[0]: must be an object"},
-      {R"({"events": [{"frame": 1, "click": "A"}, {"click": "B"}]})", "events[1]: has no \"frame\""},
+      {R"({"events": [{"frame": 1, "click": "A"}, {"click": "B"}]})", "events[1]: has no \"frame\" (or \"when\")"},
+      {R"({"events": [{"frame": 1, "when": "active:A", "click": "A"}]})", "events[0]: has both \"frame\" and \"when\""},
+      {R"({"events": [{"when": "visible:A", "click": "A"}]})", "events[0]: \"when\" must be \"active:<object or path>\""},
+      {R"({"events": [{"when": "active:", "click": "A"}]})", "events[0]: \"when\" must be"},
+      {R"({"events": [{"frame": 2, "after": 3, "click": "A"}]})", "events[0]: \"after\" and \"timeout\" go with \"when\""},
+      {R"({"events": [{"when": "active:A", "timeout": 0, "click": "A"}]})", "events[0]: \"timeout\" must be a positive integer"},
+      {R"({"events": [{"when": "active:A", "after": -1, "click": "A"}]})", "events[0]: \"after\" must be a non-negative integer"},
       {R"({"events": [{"frame": 0, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
       {R"({"events": [{"frame": -3, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
       {R"({"events": [{"frame": 1.5, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
@@ -94,4 +100,21 @@ TEST(RunInput, UntilQuitEndsWhenTheGameAsksAndFailsWhenTheFrameCapComesFirst) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.frames;
     EXPECT_EQ(run.Matching("application quit"), (std::vector<std::string>{c.last_line})) << c.frames;
   }
+}
+
+TEST(RunInput, WhenEventsWaitForTheirObjectAndGiveUpAtTheirTimeout) {
+  runprobe::ProbePackage package(/*pop_ups=*/true);
+  gameclient::RunOptions options;
+  options.frames = 12;
+  options.input_file = package.File("input.json", R"({"events": [
+      {"when": "active:Panel/Btn", "after": 2, "click": "Panel/Btn"},
+      {"when": "active:HintView/Panel/BtnConfirm", "click": "HintView/Panel/BtnConfirm"},
+      {"when": "active:Panel/Hidden", "timeout": 5, "click": "Panel/Hidden"},
+      {"when": "active:Panel/Nowhere", "click": "Panel/Nowhere"}]})");
+  runprobe::ProbeRun run = runprobe::Run(package, options);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.Matching("probe: click"), (std::vector<std::string>{"log\tprobe: click at frame 3"})) << "active at frame 1, 2 after";
+  EXPECT_EQ(run.Matching("probe: confirmed").size(), 1u) << "the pop-up's button, clicked once it shows";
+  EXPECT_TRUE(run.Has("error\tinput: events[2]: Panel/Hidden was not active by frame 5; the event is dropped"));
+  EXPECT_TRUE(run.Has("warning\tinput: 1 events never ran: their objects were not active by the last frame 12"));
 }
