@@ -1,5 +1,6 @@
-// Script host costs: the per-frame Update(dt) call on ScriptManager's path against a raw lua_pcall of
-// the same function, and a restart with 1 000 listed scripts packed by contentc into a package
+// Script host costs: the per-frame Update(dt) call on ScriptManager's path (with the default script
+// limits, whose count hook and call clock it pays) against the same path without limits and a raw
+// lua_pcall of the same function, and a restart with 1 000 listed scripts packed by contentc into a package
 // bundle, timed from RestartLua to the script's Init.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,8 +39,10 @@ constexpr int kListedScripts = 1000;  // Main and 999 modules it requires
 // ---- The lifecycle call ----
 
 // The environment as ScriptManager::InitLuaEnv makes it, with an Update like a game's.
-std::unique_ptr<engine::lua::LuaEnv> ManagerEnv() {
-  auto env = std::make_unique<engine::lua::LuaEnv>();
+std::unique_ptr<engine::lua::LuaEnv> ManagerEnv(engine::lua::ScriptLimits limits = engine::lua::DefaultScriptLimits()) {
+  engine::lua::LuaEnv::Options options;
+  options.limits = limits;
+  auto env = std::make_unique<engine::lua::LuaEnv>(options);
   engine::lua::RegisterNativeModules(*env);
   Common::Utils::RegisterHostApi(engine::lua::Registry::Default());
   env->Bind(engine::lua::Registry::Default());
@@ -57,15 +60,18 @@ void Guarded(const std::function<void()>& fn) {
 }
 
 // ScriptManager::Update's call: the typed callback the manager holds, with the frame's delta time.
-void ManagerUpdate(benchmark::State& state) {
+void ManagerUpdateWith(benchmark::State& state, engine::lua::ScriptLimits limits) {
   engine::Engine engine;
-  auto env = ManagerEnv();
+  auto env = ManagerEnv(limits);
   engine::lua::LuaCallback<void(float)> update = env->GetFunction<void(float)>("Update");
   for (auto _ : state) {
     if (update) Guarded([&] { update(engine::Time().deltaTime); });
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void ManagerUpdate(benchmark::State& state) { ManagerUpdateWith(state, engine::lua::DefaultScriptLimits()); }
+void ManagerUpdateUnlimited(benchmark::State& state) { ManagerUpdateWith(state, {0, 0}); }
 
 void RawPcall(benchmark::State& state) {
   engine::Engine engine;
@@ -180,6 +186,7 @@ int main(int argc, char** argv) {
   engine::Log::SetEnabled(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("manager_update/lifecycle_call", ManagerUpdate);
+  benchmark::RegisterBenchmark("manager_update_unlimited/lifecycle_call", ManagerUpdateUnlimited);
   benchmark::RegisterBenchmark("raw_pcall/lifecycle_call", RawPcall);
   benchmark::RegisterBenchmark("restart_1000_scripts", Restart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
   benchmark::RunSpecifiedBenchmarks();

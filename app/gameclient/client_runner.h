@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/lua/script_limits.h"
 #include "engine/math/vector.h"
 
 namespace gameclient {
@@ -57,6 +58,7 @@ struct RunOptions {
   std::string native_answers;
   // Where the native calls made during the run are written, one per line, at exit; empty: nowhere.
   std::string native_log;
+  engine::lua::ScriptLimits script_limits;  // wall time and heap each call into Lua may take
 };
 
 // Exit codes of a run besides 0 and the code the game quits with.

@@ -95,6 +95,7 @@ void PrepareClient(engine::Engine& engine, const RunOptions& options, const Load
   Game::BuildSettings::Set(package.settings);
   Common::Utils::AES::ConfigureFrom(package.settings);
   Game::GameDefine::ResetForNewRun();
+  engine::lua::SetDefaultScriptLimits(options.script_limits);
   engine.screen().SetSize(options.screen_width, options.screen_height);
   if (options.safe_area) engine.screen().safeArea = *options.safe_area;
   engine::ApplicationInfo& app = engine.application();

@@ -5,6 +5,7 @@
 #include "app/gameclient/client_runner.h"
 #include "app/gameclient/commands.h"
 #include "app/gameclient/option_checks.h"
+#include "app/gameclient/script_limit_options.h"
 
 namespace gameclient {
 
@@ -69,6 +70,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--native-answers", options->native_answers,
                   "JSON answers of the desktop native side: {\"<class>\": {\"<method>\": value}}");
   run->add_option("--native-log", options->native_log, "Write the native calls of the run to FILE, one per line");
+  AddScriptLimitOptions(run, &options->script_limits);
   run->callback([run, options, screen, safe_area, exit_code] {
     if (!screen->empty() && !ParseScreen(*screen, &options->screen_width, &options->screen_height)) {
       throw CLI::ValidationError("--screen", "expected WxH with positive numbers, got " + *screen);

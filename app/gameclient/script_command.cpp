@@ -1,6 +1,7 @@
 // gameclient script: the command line of the single-file script runner.
 #include "app/gameclient/commands.h"
 #include "app/gameclient/option_checks.h"
+#include "app/gameclient/script_limit_options.h"
 #include "app/gameclient/script_runner.h"
 
 namespace gameclient {
@@ -16,6 +17,7 @@ void AddScriptCommand(CLI::App& app, int* exit_code) {
       ->check(WholeNumberFrom(1));
   script->add_option("--log", options->client.log_file, "Write every log line to FILE as KIND<TAB>message");
   script->add_flag("--quiet", options->client.quiet, "No log lines on the console");
+  AddScriptLimitOptions(script, &options->client.script_limits);
   script->callback([options, exit_code] { *exit_code = RunScript(*options); });
 }
 

@@ -13,21 +13,6 @@ namespace engine::lua {
 
 namespace {
 
-// Lua's allocator. Running out of memory ends the process rather than raising a Lua memory error:
-// host code calls into the Lua API from C++ frames, which a raised error would longjmp across.
-void* Allocate(void*, void* block, size_t, size_t size) {
-  if (size == 0) {
-    std::free(block);
-    return nullptr;
-  }
-  void* grown = std::realloc(block, size);
-  if (grown == nullptr) {
-    std::fputs("Lua: out of memory\n", stderr);
-    std::abort();
-  }
-  return grown;
-}
-
 int Panic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
   std::fprintf(stderr, "Lua: unprotected error: %s\n", message ? message : "?");
@@ -84,10 +69,12 @@ void PushPackageField(lua_State* L, const char* field) {
 LuaEnv::LuaEnv() : LuaEnv(Options{}) {}
 
 LuaEnv::LuaEnv(Options options) : core_(std::make_shared<detail::EnvCore>()), options_(options) {
-  lua_State* L = lua_newstate(&Allocate, nullptr);
+  core_->limits.limits = options.limits;
+  lua_State* L = lua_newstate(&detail::LimitedAllocate, core_.get());
   if (L == nullptr) throw LuaError("cannot create a Lua state");
   *static_cast<detail::EnvCore**>(lua_getextraspace(L)) = core_.get();
   core_->L = L;
+  detail::InstallLimitHook(L, core_->limits);
   lua_atpanic(L, &Panic);
   lua_pushcfunction(L, &detail::MessageHandler);  // stays at index 1 (see CallScope)
   luaL_openlibs(L);

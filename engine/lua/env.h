@@ -8,6 +8,7 @@
 #include "engine/lua/detail/env_core.h"
 #include "engine/lua/function.h"
 #include "engine/lua/module_loader.h"
+#include "engine/lua/script_limits.h"
 #include "engine/lua/table.h"
 #include "engine/lua/value.h"
 
@@ -30,6 +31,7 @@ class LuaEnv {
   struct Options {
     bool systemPaths = false;  // keep Lua's default package.path / package.cpath
     int gcStepKb = 32;         // the incremental collector's work per Tick, in KB of allocation
+    ScriptLimits limits = DefaultScriptLimits();  // per-call wall time and heap (script_limits.h)
   };
 
   LuaEnv();

@@ -87,3 +87,38 @@ TEST(ScriptCommand, APackageServesKeyedLoadsAndTheVersionRecordAsARunDoes) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "https://dev.example\nSucceeded\treturn 'packed main'\n") << result.err;
 }
+
+TEST(ScriptCommand, RunawayScriptsEndWithTheScriptErrorLine) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* name;
+    const char* code;
+    const char* limits;
+    const char* message;
+  } cases[] = {
+      {"a loop at the top level", "while true do end", "--lua-call-budget 0.1", "/t.lua:1: Lua call budget of 0.1 s exceeded"},
+      {"a loop in Update", "function Update(dt) while true do end end", "--lua-call-budget 0.1",
+       "/t.lua:1: Lua call budget of 0.1 s exceeded"},
+      {"a loop caught by pcall again and again", "while true do pcall(function() while true do end end) end",
+       "--lua-call-budget 0.1", "/t.lua:1: Lua call budget of 0.1 s exceeded"},
+      {"a table growing without end", "local t = {} while true do t[#t + 1] = {} end",
+       "--lua-call-budget 0 --lua-memory-limit 32", "/t.lua:1: Lua memory limit of 32 MiB reached"},
+      {"a string doubling", "local s = 'x' while true do s = s .. s end", "--lua-call-budget 0 --lua-memory-limit 32",
+       "Lua memory limit of 32 MiB reached"},
+  };
+  for (const auto& c : cases) {
+    auto result = RunLua(dir, c.code, c.limits);
+    EXPECT_EQ(result.exit_code, 1) << c.name << ": " << result.err;
+    EXPECT_EQ(result.err.rfind("Script exception : ", 0), 0u) << c.name << ": " << result.err;
+    EXPECT_NE(result.err.find(std::string(c.message) + "\n"), std::string::npos) << c.name << ": " << result.err;
+  }
+}
+
+TEST(ScriptCommand, LimitOptionsRefuseBadValues) {
+  testsupport::TempDir dir;
+  for (const char* bad : {"--lua-call-budget -1", "--lua-call-budget nan", "--lua-memory-limit -5", "--lua-memory-limit 1.5"}) {
+    EXPECT_EQ(RunLua(dir, "", bad).exit_code, 2) << bad;
+  }
+  EXPECT_EQ(RunLua(dir, "local n = 0 for i = 1, 1e6 do n = n + i end", "--lua-call-budget 0 --lua-memory-limit 0").exit_code, 0)
+      << "0 sets no limit";
+}

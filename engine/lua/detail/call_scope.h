@@ -39,16 +39,22 @@ class CallScope {
       handler_ = 1;
       pushed_ = 1;
     }
-    if (core->depth++ == 0 && !core->nestedTraceback.empty()) [[unlikely]] {
-      core->nestedMessage.clear();
-      core->nestedTraceback.clear();
+    if (core->depth++ == 0) {
+      if (!core->nestedTraceback.empty()) [[unlikely]] {
+        core->nestedMessage.clear();
+        core->nestedTraceback.clear();
+      }
+      BeginOutermostCall(core->limits);
     }
   }
   ~CallScope() {
     if (pushed_ > 0) lua_pop(L_, pushed_);
-    if (--core_->depth == 0 && core_->closePending) {
-      auto keep = std::move(core_->keepAlive);
-      core_->Close();
+    if (--core_->depth == 0) {
+      if (!core_->limits.tripped.empty()) [[unlikely]] ClearTrip(L_, core_->limits);
+      if (core_->closePending) {
+        auto keep = std::move(core_->keepAlive);
+        core_->Close();
+      }
     }
   }
   CallScope(const CallScope&) = delete;
@@ -63,10 +69,15 @@ class CallScope {
     const int errfunc = handler_ ? -(nargs + 2) : 1;
     int before = 0;
     if (nresults == LUA_MULTRET) before = lua_gettop(L_) - nargs - 1;
+    const bool mayRaise = core_->limits.mayRaise;
+    core_->limits.mayRaise = true;
     const int status = lua_pcall(L_, nargs, nresults, errfunc);
+    core_->limits.mayRaise = mayRaise;
     pushed_ -= nargs + 1;
     if (status != LUA_OK) {
       pushed_ += 1;
+      // A refused allocation comes back as Lua's bare memory error: the trip says which limit.
+      if (status == LUA_ERRMEM && !core_->limits.tripped.empty()) throw LuaError(core_->limits.tripped);
       throw ErrorFromTop(L_);
     }
     results_ = nresults == LUA_MULTRET ? lua_gettop(L_) - before : nresults;

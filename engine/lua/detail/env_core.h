@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/lua/detail/limits.h"
 #include "engine/lua/lua_api.h"
 #include "engine/lua/module_loader.h"
 
@@ -43,6 +44,8 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
   // A LuaError that crossed a host function: the outer message handler appends its traceback.
   std::string nestedMessage;
   std::string nestedTraceback;
+  // The environment's ScriptLimits and how the running call stands against them.
+  LimitState limits;
 
   std::unordered_map<std::type_index, const ClassInfo*> classesByType;
   std::unordered_map<const void*, const ClassInfo*> classesByKey;

@@ -9,6 +9,7 @@
 
 #include <exception>
 
+#include "engine/lua/detail/env_core.h"
 #include "engine/lua/error.h"
 #include "engine/lua/lua_api.h"
 
@@ -19,10 +20,16 @@ void NoteLuaError(lua_State* L, const LuaError& error) noexcept;
 // Pushes the noted message and raises it; does not return.
 int RaiseNoted(lua_State* L);
 
+// While the body runs, Lua allocations must not fail (LimitState::mayRaise): its C++ frames are on
+// the stack.
 template <typename Body>
 int CatchAll(lua_State* L, Body& body) noexcept {
+  bool& mayRaise = CoreOf(L).limits.mayRaise;
+  const bool outer = mayRaise;
+  mayRaise = false;
+  int results = -1;
   try {
-    return body();
+    results = body();
   } catch (const LuaError& e) {
     NoteLuaError(L, e);
   } catch (const std::exception& e) {
@@ -30,7 +37,8 @@ int CatchAll(lua_State* L, Body& body) noexcept {
   } catch (...) {
     NoteError(L, "unknown C++ exception");
   }
-  return -1;
+  mayRaise = outer;
+  return results;
 }
 
 // Runs body (returning the number of results it pushed) and turns an exception into a Lua error.
