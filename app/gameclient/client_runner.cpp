@@ -71,6 +71,7 @@ int RunClient(const RunOptions& given) {
   std::uint64_t frame = 0;
   const auto limit = static_cast<std::uint64_t>(options.frames);
   FramePacer pacer(options.dt, options.realtime);
+  const TreeDumps dumps(options.tree_dumps);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
   for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict() && !report.failedOn(); ++frame) {
@@ -79,6 +80,7 @@ int RunClient(const RunOptions& given) {
       break;
     }
     engine.Step(options.dt);
+    dumps.AfterFrame(engine, frame + 1);
     if (status) status->Update(LauncherStatus());
     pacer.AfterFrame();
   }

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/gameclient/tree_dump.h"
 #include "engine/lua/script_limits.h"
 #include "engine/math/vector.h"
 
@@ -31,6 +33,8 @@ struct RunOptions {
   std::string fail_on;
   // Where the run's summary is written as JSON at its end; "": nowhere.
   std::string report_file;
+  // The active scene tree written as JSON after these frames (FRAME:FILE each).
+  std::vector<TreeDumpRequest> tree_dumps;
 
   // Certificate authority (PEM) that every web request's TLS peer is checked against; empty: the
   // system's bundle. Verification itself is always on.

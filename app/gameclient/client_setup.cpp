@@ -66,8 +66,10 @@ LogRouting::LogRouting(const RunOptions& options, std::string* error) {
 LogRouting::~LogRouting() { engine::Log::ClearSinks(); }
 
 bool MakePathsAbsolute(RunOptions& options, std::string* error) {
-  for (std::string* path : {&options.package, &options.data_dir, &options.log_file, &options.ca_file, &options.input_file,
-                            &options.native_answers, &options.native_log, &options.report_file}) {
+  std::vector<std::string*> paths = {&options.package, &options.data_dir, &options.log_file, &options.ca_file,
+                                     &options.input_file, &options.native_answers, &options.native_log, &options.report_file};
+  for (TreeDumpRequest& dump : options.tree_dumps) paths.push_back(&dump.file);
+  for (std::string* path : paths) {
     std::error_code ec;
     if (!path->empty()) *path = std::filesystem::absolute(*path, ec).lexically_normal().string();
   }

@@ -31,6 +31,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   auto options = std::make_shared<RunOptions>();
   auto screen = std::make_shared<std::string>();
   auto safe_area = std::make_shared<std::string>();
+  auto dumps = std::make_shared<std::vector<std::string>>();
   CLI::App* run = app.add_subcommand("run", "Boot a package (or a content source tree) and step frames");
   run->add_option("PACKAGE", options->package, "Package folder, or a content source tree with content.json")
       ->required();
@@ -50,6 +51,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--fail-on", options->fail_on, "End the run with exit 6 at the first error (or exception) line")
       ->check(CLI::IsMember({"error", "exception"}));
   run->add_option("--report", options->report_file, "Write a JSON summary of the run to FILE at its end");
+  run->add_option("--dump-tree", *dumps, "Write the active scene tree as JSON to FILE after frame FRAME (FRAME:FILE, repeatable)");
   run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
   run->add_option("--connect-timeout", options->connect_timeout,
                   "Seconds a web request may take to connect, TLS handshake included (default 15)")
@@ -71,7 +73,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
                   "JSON answers of the desktop native side: {\"<class>\": {\"<method>\": value}}");
   run->add_option("--native-log", options->native_log, "Write the native calls of the run to FILE, one per line");
   AddScriptLimitOptions(run, &options->script_limits);
-  run->callback([run, options, screen, safe_area, exit_code] {
+  run->callback([run, options, screen, safe_area, dumps, exit_code] {
     if (!screen->empty() && !ParseScreen(*screen, &options->screen_width, &options->screen_height)) {
       throw CLI::ValidationError("--screen", "expected WxH with positive numbers, got " + *screen);
     }
@@ -81,6 +83,11 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
         throw CLI::ValidationError("--safe-area", "expected X,Y,W,H with a positive size, got " + *safe_area);
       }
       options->safe_area = rect;
+    }
+    for (const std::string& dump : *dumps) {
+      std::optional<TreeDumpRequest> request = ParseTreeDumpRequest(dump);
+      if (!request) throw CLI::ValidationError("--dump-tree", "expected FRAME:FILE with a positive frame, got " + dump);
+      options->tree_dumps.push_back(*request);
     }
     if (options->until_quit && run->count("--frames") == 0) options->frames = 0;  // no frame limit
     *exit_code = RunClient(*options);

@@ -71,6 +71,8 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
       {"run '" + kDemo + "' --stall-timeout 0", "--stall-timeout: must be a whole number"},
       {"run '" + kDemo + "' --safe-area nan,0,10,10", "--safe-area"},
       {"run '" + kDemo + "' --data " + at + "not-pem.txt'", "is not a folder"},
+      {"run '" + kDemo + "' --dump-tree 0:x.json", "--dump-tree: expected FRAME:FILE with a positive frame, got 0:x.json"},
+      {"run '" + kDemo + "' --dump-tree tree.json", "--dump-tree: expected FRAME:FILE"},
       {"serve '" + dir.path().string() + "' --port 0 --rate -5", "--rate: must be a whole number from 1"},
       {"run", "PACKAGE"},
       {"run '" + kDemo + "' --ca-file /no/such/ca.pem", "cannot read the CA file /no/such/ca.pem"},

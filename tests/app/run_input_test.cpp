@@ -1,6 +1,9 @@
 // gameclient run --input and --until-quit: the script format's errors, and events reaching the game
 // at their frames.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fstream>
 
 #include "app/gameclient/input_script.h"
 #include "tests/app/run_probe.h"
@@ -117,4 +120,27 @@ TEST(RunInput, WhenEventsWaitForTheirObjectAndGiveUpAtTheirTimeout) {
   EXPECT_EQ(run.Matching("probe: confirmed").size(), 1u) << "the pop-up's button, clicked once it shows";
   EXPECT_TRUE(run.Has("error\tinput: events[2]: Panel/Hidden was not active by frame 5; the event is dropped"));
   EXPECT_TRUE(run.Has("warning\tinput: 1 events never ran: their objects were not active by the last frame 12"));
+}
+
+TEST(RunInput, DumpTreeWritesTheActiveSceneAfterItsFrame) {
+  runprobe::ProbePackage package;
+  gameclient::RunOptions options;
+  options.frames = 4;
+  options.input_file = package.File("input.json", R"({"events": [{"frame": 3, "click": "Toggle"}]})");
+  const std::string before = package.File("tree-2.json");
+  const std::string after = package.File("tree-3.json");
+  options.tree_dumps = {{2, before}, {3, after}};
+  ASSERT_EQ(runprobe::Run(package, options).exit_code, 0);
+  // The toggle's state before and after the click of frame 3; inactive objects are left out.
+  for (const auto& [file, on] : {std::pair{before, false}, std::pair{after, true}}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    ASSERT_FALSE(doc.HasParseError()) << text;
+    EXPECT_NE(text.find("\"name\": \"Btn\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"name\": \"Hidden\""), std::string::npos) << "inactive";
+    EXPECT_NE(text.find(std::string("\"isOn\": ") + (on ? "true" : "false")), std::string::npos) << text;
+  }
 }
