@@ -54,7 +54,10 @@ int RunClient(const RunOptions& given) {
   LogRouting routing(routing_options, &error);
   if (!error.empty()) return Fail(error);
   std::unique_ptr<StatusLine> status;
-  if (live) status = std::make_unique<StatusLine>(std::cout, ConsoleAt(options.log_level), TerminalColumns);
+  if (live) {
+    status = std::make_unique<StatusLine>(std::cout, std::make_shared<engine::ConsoleSink>(), TerminalColumns);
+    status->ShowLinesFrom(ConsoleLevel(options.log_level));
+  }
   const RunReport report(FailOnKind(options.fail_on));
 
   engine::Engine engine;

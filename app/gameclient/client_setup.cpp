@@ -42,11 +42,17 @@ class LevelFilter : public engine::LogSink {
 };
 }  // namespace
 
+engine::LogKind ConsoleLevel(const std::string& level) {
+  if (level == "warning") return engine::LogKind::Warning;
+  if (level == "error") return engine::LogKind::Error;
+  return engine::LogKind::Log;
+}
+
 std::shared_ptr<engine::LogSink> ConsoleAt(const std::string& level) {
   auto console = std::make_shared<engine::ConsoleSink>();
-  if (level == "warning") return std::make_shared<LevelFilter>(console, engine::LogKind::Warning);
-  if (level == "error") return std::make_shared<LevelFilter>(console, engine::LogKind::Error);
-  return console;
+  const engine::LogKind least = ConsoleLevel(level);
+  if (least == engine::LogKind::Log) return console;
+  return std::make_shared<LevelFilter>(console, least);
 }
 
 LogRouting::LogRouting(const RunOptions& options, std::string* error) {

@@ -11,11 +11,14 @@
 namespace engine {
 class Engine;
 class LogSink;
+enum class LogKind;
 }
 
 namespace gameclient {
 
-// The console sink, showing lines of `level` ("log", "warning", "error") or worse.
+// The least kind of line the console shows at `level` ("log", "warning", "error").
+engine::LogKind ConsoleLevel(const std::string& level);
+// The console sink, showing lines of `level` or worse.
 std::shared_ptr<engine::LogSink> ConsoleAt(const std::string& level);
 
 // Routes log lines to the console (unless quiet; at the options' log level) and the log file for

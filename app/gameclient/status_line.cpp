@@ -81,6 +81,7 @@ class StatusLine::Sink : public engine::LogSink {
   explicit Sink(StatusLine& owner) : owner_(owner) {}
   void Write(const engine::LogLine& line) override {
     std::lock_guard<std::mutex> lock(owner_.mutex_);
+    if (line.kind < owner_.least_) return;  // not shown: the status line stays as it is
     owner_.EraseLocked();
     owner_.inner_->Write(line);
   }

@@ -51,6 +51,8 @@ class StatusLine {
   void Update(const std::optional<StatusFigures>& figures);
   // Ends a line still shown.
   void Finish();
+  // Log lines below `least` are not shown and leave the status line in place (the default shows all).
+  void ShowLinesFrom(engine::LogKind least) { least_ = least; }
 
  private:
   class Sink;
@@ -67,6 +69,7 @@ class StatusLine {
   std::optional<StatusFigures> latest_;  // figures of the view being shown
   std::string drawn_;                    // the line on the terminal when visible_
   bool visible_ = false;
+  engine::LogKind least_ = engine::LogKind::Log;
   bool ever_drawn_ = false;  // since the view appeared
   std::chrono::steady_clock::time_point last_draw_{};
 };

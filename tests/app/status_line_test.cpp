@@ -90,3 +90,17 @@ TEST(StatusLineDrawing, TheLatestFiguresAreShownBeforeTheLineEnds) {
             "\r[##------------------]  Downloading  10%\x1b[K"
             "\r[####################]  Done  100%\x1b[K\n");
 }
+
+TEST(StatusLineDrawing, LinesBelowTheLogLevelLeaveTheLineInPlace) {
+  engine::Log::SetEnabled(true);
+  Terminal t;
+  t.line.ShowLinesFrom(engine::LogKind::Warning);
+  t.line.Update(StatusFigures{"Downloading", "10%", 0.1f});
+  engine::LogInfo("Download progress->0.1");  // one a frame during a download: not shown
+  engine::LogWarning("a warning");
+  t.line.Finish();
+  EXPECT_EQ(t.out.str(),
+            "\r[##------------------]  Downloading  10%\x1b[K"
+            "\r\x1b[Ka warning\n"
+            "\r[##------------------]  Downloading  10%\x1b[K\n");
+}
