@@ -12,9 +12,27 @@
 #include "engine/content/resources.h"
 #include "resources/keyed_assets_ex.h"
 #include "resources/res_manager.h"
+#include "script/script_manager.h"
 #include "tests/content/content_fixture.h"
 
 namespace scripthosttest {
+
+// Reads the scripts' global `trace` (joined by ",") in its disable hook: made after the script
+// manager, it sees the trace once quit has delivered the manager's own hooks, before the
+// environment is disposed.
+struct TraceAtQuit : engine::Component {
+  Common::Utils::ScriptManager* manager = nullptr;
+  std::string* out = nullptr;
+  void OnDisable() override {
+    *out = manager->LuaEnv()->DoString("return table.concat(trace, ',')", "p").at(0).As<std::string>();
+  }
+  // A probe on a new object, writing into *out.
+  static void Attach(Common::Utils::ScriptManager* manager, std::string* out) {
+    auto* probe = engine::GameObject::Create("probe")->AddComponent<TraceAtQuit>();
+    probe->manager = manager;
+    probe->out = out;
+  }
+};
 
 class ScriptHostTest : public testsupport::EngineTest {
  protected:

@@ -93,17 +93,8 @@ TEST_P(RunawayUpdateTest, EndsAsAScriptErrorTheGameGoesOnAndQuitHooksRun) {
   EXPECT_TRUE(Logged(GetParam().message, GetParam().traceback));
   EXPECT_EQ(Eval("frames > 1"), "true") << "later Update calls run in full";
   // Quit delivers the manager's hooks before this probe's disable hook reads the trace.
-  struct Probe : engine::Component {
-    ScriptManager* manager = nullptr;
-    std::string* out = nullptr;
-    void OnDisable() override {
-      *out = manager->LuaEnv()->DoString("return table.concat(trace, ',')", "p").at(0).As<std::string>();
-    }
-  };
   std::string at_end;
-  auto* probe = engine::GameObject::Create("probe")->AddComponent<Probe>();
-  probe->manager = &sm();
-  probe->out = &at_end;
+  scripthosttest::TraceAtQuit::Attach(&sm(), &at_end);
   engine_->Quit();
   EXPECT_EQ(at_end, "Quit,Dispose");
 }

@@ -119,17 +119,8 @@ TEST_F(ScriptManagerTest, PauseQuitAndTheStopOrder) {
   // the trace in its own disable hook, which quit delivers after the manager's.
   ScriptManager* manager = &sm();
   std::string trace_before_quit = Trace();
-  struct Probe : engine::Component {
-    ScriptManager* manager = nullptr;
-    std::string* out = nullptr;
-    void OnDisable() override {
-      *out = manager->LuaEnv()->DoString("return table.concat(trace, ',')", "p").at(0).As<std::string>();
-    }
-  };
   std::string at_end;
-  auto* probe = engine::GameObject::Create("probe")->AddComponent<Probe>();
-  probe->manager = manager;
-  probe->out = &at_end;
+  scripthosttest::TraceAtQuit::Attach(manager, &at_end);
   engine_->Quit();
   EXPECT_EQ(trace_before_quit, "main:util,Awake,Init,Pause:true,Pause:false");
   EXPECT_EQ(at_end, "main:util,Awake,Init,Pause:true,Pause:false,Quit,Destory,Dispose");
