@@ -1,6 +1,9 @@
 // Object templates, canvas scaling, widget events and message delivery.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/object_template.h"
 #include "engine/content/resources.h"
 #include "engine/core/component_registry.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/nested_json.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -147,8 +151,19 @@ TEST_F(TemplateTest, MessagesReachNamedObjects) {
 }
 
 TEST_F(TemplateTest, ResourcesStayInsideTheirFolder) {
+  // Files beside the root that an unconfined lookup would find, under every name form it tries.
+  testsupport::TempDir dir;
+  const std::filesystem::path root = dir.File("resources");
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "inside.txt") << "inside";
+  std::ofstream(dir.File("secret.txt")) << "secret";
+  std::ofstream(dir.File("secret.template.json")) << R"({"name": "Secret"})";
   engine::Resources resources;
-  resources.SetRoot(TEST_FIXTURES_DIR);
-  EXPECT_EQ(resources.LoadText("../CMakeLists.txt"), std::nullopt);
-  EXPECT_EQ(resources.LoadTemplate("/etc/passwd"), nullptr);
+  resources.SetRoot(root);
+  ASSERT_EQ(resources.LoadText("inside"), "inside");
+  for (const std::string& escape : {std::string("../secret"), dir.File("secret").string(), std::string("sub/../../secret")}) {
+    SCOPED_TRACE(escape);
+    EXPECT_EQ(resources.LoadText(escape), std::nullopt);
+    EXPECT_EQ(resources.LoadTemplate(escape), nullptr);
+  }
 }
