@@ -1,0 +1,76 @@
+// The declared layering (docs/architecture.md) against the includes of every source file: a folder
+// may include itself and the folders its row names, nothing else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kRoot = PROJECT_SOURCE_DIR_PATH;
+
+std::string Trim(std::string s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '`'; };
+  while (!s.empty() && blank(s.front())) s.erase(s.begin());
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  return s;
+}
+
+// "| folder | a, b |" rows of the table, after its header.
+std::map<std::string, std::set<std::string>> DeclaredLayering() {
+  std::map<std::string, std::set<std::string>> allowed;
+  std::ifstream in(kRoot / "docs/architecture.md");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos) continue;
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(Trim(cell));
+    if (cells.size() < 2 || cells[0] == "folder") continue;
+    std::set<std::string>& uses = allowed[cells[0]];
+    std::stringstream list(cells[1]);
+    for (std::string name; std::getline(list, name, ',');) {
+      if (name = Trim(name); !name.empty() && name != "—") uses.insert(name);
+    }
+  }
+  return allowed;
+}
+
+TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
+  const auto allowed = DeclaredLayering();
+  ASSERT_TRUE(allowed.contains("engine") && allowed.at("engine").empty()) << "docs/architecture.md lost its table";
+  std::set<std::string> top_folders;
+  for (const auto& entry : fs::directory_iterator(kRoot)) {
+    if (entry.is_directory()) top_folders.insert(entry.path().filename().string());
+  }
+  std::vector<std::string> violations;
+  std::size_t files = 0;
+  for (const auto& [folder, uses] : allowed) {
+    ASSERT_TRUE(fs::is_directory(kRoot / folder)) << folder << " is in the table but not in the tree";
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      ++files;
+      std::ifstream in(entry.path());
+      int number = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.rfind("#include \"", 0) != 0) continue;
+        const std::string target = line.substr(10, line.find('/', 10) - 10);
+        if (target == folder || uses.contains(target) || !top_folders.contains(target)) continue;
+        violations.push_back(fs::relative(entry.path(), kRoot).string() + ":" + std::to_string(number) + " includes " + target);
+      }
+    }
+  }
+  EXPECT_GT(files, 100u);
+  std::string list;
+  for (const std::string& v : violations) list += "\n  " + v;
+  EXPECT_TRUE(violations.empty()) << "includes the layering in docs/architecture.md does not allow:" << list;
+}
+
+}  // namespace
