@@ -30,7 +30,7 @@
 #include "engine/content/operation_handle.h"
 #include "engine/content/resource_location.h"
 #include "engine/core/task.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 
 namespace engine {
 class RuntimeSettings;

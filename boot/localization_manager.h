@@ -10,7 +10,7 @@
 
 #include "boot/singleton.h"
 #include "engine/core/event.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 
 namespace engine {
 class ContentObject;

@@ -16,7 +16,7 @@
 
 #include "engine/core/task.h"
 #include "net/download_item.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 
 namespace Common::Utils {
 

@@ -19,7 +19,7 @@
 #include "engine/web/bundle_download.h"
 #include "engine/web/multipart_form.h"
 #include "engine/web/web_request.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 #include "storage/serialization_json.h"
 
 namespace Common::Utils {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/lua/stack.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 
 namespace engine::lua {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 #include "script/parse_result.h"
 #include "script/write_result.h"
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 #include "storage/serialization_json.h"
 #include "storage/serialization_json_codec.h"
 #include "storage/serialization_traits.h"

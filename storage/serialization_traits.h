@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "script/ordered_map.h"
+#include "storage/ordered_map.h"
 
 namespace Common::Template {
 

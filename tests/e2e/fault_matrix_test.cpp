@@ -291,7 +291,10 @@ TEST_P(DiskFull, AFullDataFolderSaysSoAndTheNextStartWithRoomPlays) {
   EXPECT_TRUE(run.Has("error\tUpdate step DownloadFiles failed: ")) << run.Text();
   EXPECT_TRUE(run.Has("No space left on device")) << run.Text();
   EXPECT_TRUE(run.Has("auto-confirm: pressed BtnConfirm of HintView \"\": Disk full")) << run.Text();
-  EXPECT_EQ(run.Count("auto-confirm: pressed BtnConfirm of HintView \"\": Disk full"), 2u) << "retries wait, they do not spin";
+  // Stopped at the second failure's retry; a third may just have shown before the stop landed.
+  const std::size_t popUps = run.Count("auto-confirm: pressed BtnConfirm of HintView \"\": Disk full");
+  EXPECT_GE(popUps, 2u);
+  EXPECT_LE(popUps, 3u) << "retries wait, they do not spin";
   full.Unmount();
   ExpectTheNextGoodStartPlays();
 }
