@@ -1,14 +1,23 @@
 // The engine: owns the scene objects and steps frames deterministically.
 //
-// Engine::Step(dt) runs one frame in this order:
-//   1. Input stage systems; time advances (scaled delta = dt × time scale).
-//   2. Completions posted before this frame are delivered; Completion stage systems run.
-//   3. Fixed steps of fixedDeltaTime: Physics stage systems, then FixedUpdate hooks.
-//   4. Start of components not yet started, then Update, in creation order.
-//   5. Frame-stepped tasks resume, in the order they started.
+// The frame contract: Engine::Step(dt) runs one frame in exactly this order (this comment is the one
+// place it is written down; README and docs point here):
+//   0. After Quit, Step does nothing.
+//   1. Time advances: frameCount + 1, unscaledDeltaTime = dt, deltaTime = dt × timeScale, and both
+//      clocks move on. Then the Input stage systems run, so injected input already sees the new time.
+//   2. Completions posted before this point are delivered, in the order they were posted (one posted
+//      while delivering waits for the next frame); then log lines queued by worker threads reach the
+//      message handlers (Log::DeliverQueued); then the Completion stage systems run.
+//   3. Fixed steps: the scaled delta is added to an accumulator and every whole fixedDeltaTime in it
+//      runs the Physics stage systems, then FixedUpdate of started, enabled components. At most 50
+//      steps a frame; a frame that would need more drops the rest of the backlog.
+//   4. Start of enabled components not yet started, then Update of started ones, in creation order.
+//      Components created during this step wait for the next frame.
+//   5. Frame-stepped tasks resume, in the order they started; a task whose owner died is stopped.
 //   6. Animation stage systems (tweens, animation, particles, audio).
 //   7. LateUpdate hooks, then Gui stage systems.
-//   8. End of frame: destroyed objects and components get OnDisable / OnDestroy and are freed.
+//   8. End of frame: destroyed objects and components get OnDisable / OnDestroy (repeated until the
+//      hooks destroy nothing more), finished or orphaned tasks are freed, then the dead are freed.
 //
 // One engine is current at a time (the most recently constructed one still alive); the static
 // lookups (GameObject::Find, Time, ...) use it.
