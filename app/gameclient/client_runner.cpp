@@ -10,7 +10,7 @@
 #include "app/gameclient/auto_confirm.h"
 #include "app/gameclient/client_setup.h"
 #include "app/gameclient/frame_pacer.h"
-#include "app/gameclient/input_script_player.h"
+#include "app/gameclient/input/input_script_player.h"
 #include "app/gameclient/package_loader.h"
 #include "app/gameclient/run_environment.h"
 #include "app/gameclient/run_launcher_status.h"

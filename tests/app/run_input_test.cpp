@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/gameclient/input_script.h"
+#include "app/gameclient/input/input_script.h"
 #include "tests/app/run_probe.h"
 #include "tests/support/nested_json.h"
 

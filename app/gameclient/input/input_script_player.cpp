@@ -1,7 +1,7 @@
 // Input script playback on the engine's input stage.
-#include "app/gameclient/input_script_player.h"
+#include "app/gameclient/input/input_script_player.h"
 
-#include "app/gameclient/input_script_kinds.h"
+#include "app/gameclient/input/input_script_kinds.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 

@@ -1,5 +1,5 @@
 // The content server over the HTTP library: routing, bodies from files and texts, the request log.
-#include "app/gameclient/serve_server.h"
+#include "app/gameclient/serve/serve_server.h"
 
 #include <httplib.h>
 
@@ -10,9 +10,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/gameclient/serve_fail_once.h"
-#include "app/gameclient/serve_files.h"
-#include "app/gameclient/serve_pacer.h"
+#include "app/gameclient/serve/serve_fail_once.h"
+#include "app/gameclient/serve/serve_files.h"
+#include "app/gameclient/serve/serve_pacer.h"
 #include "engine/core/log.h"
 
 namespace gameclient {

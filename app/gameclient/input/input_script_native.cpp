@@ -1,7 +1,7 @@
 // The "native" input event: a message from the native side to a named scene object.
 #include <memory>
 
-#include "app/gameclient/input_script_kinds.h"
+#include "app/gameclient/input/input_script_kinds.h"
 #include "engine/services/native_bridge.h"
 
 namespace gameclient {

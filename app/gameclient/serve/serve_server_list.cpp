@@ -1,5 +1,5 @@
 // Building and enciphering the server-list answer.
-#include "app/gameclient/serve_server_list.h"
+#include "app/gameclient/serve/serve_server_list.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

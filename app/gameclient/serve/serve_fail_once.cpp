@@ -1,5 +1,5 @@
 // One 503 per matching path.
-#include "app/gameclient/serve_fail_once.h"
+#include "app/gameclient/serve/serve_fail_once.h"
 
 #include "app/contentc/key_glob.h"
 

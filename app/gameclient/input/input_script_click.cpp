@@ -1,7 +1,7 @@
 // The "click" input event: clicks the Button (or Toggle) of an active interface object.
 #include <memory>
 
-#include "app/gameclient/input_script_kinds.h"
+#include "app/gameclient/input/input_script_kinds.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"

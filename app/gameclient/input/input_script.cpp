@@ -1,11 +1,11 @@
 // Input script parsing: the event list, each event's frame and its one kind member.
-#include "app/gameclient/input_script.h"
+#include "app/gameclient/input/input_script.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "app/gameclient/input_script_kinds.h"
+#include "app/gameclient/input/input_script_kinds.h"
 #include "engine/core/json_parse.h"
 
 namespace gameclient {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/gameclient/input_script.h"
+#include "app/gameclient/input/input_script.h"
 
 namespace engine {
 class Engine;

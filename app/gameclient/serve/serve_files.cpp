@@ -1,5 +1,5 @@
 // Confining request paths to the server folder, and content types by extension.
-#include "app/gameclient/serve_files.h"
+#include "app/gameclient/serve/serve_files.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Body pacing for slow downloads.
-#include "app/gameclient/serve_pacer.h"
+#include "app/gameclient/serve/serve_pacer.h"
 
 #include <algorithm>
 

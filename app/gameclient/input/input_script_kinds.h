@@ -6,7 +6,7 @@
 
 #include <rapidjson/document.h>
 
-#include "app/gameclient/input_script.h"
+#include "app/gameclient/input/input_script.h"
 
 namespace engine {
 class GameObject;

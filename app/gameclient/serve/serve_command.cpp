@@ -11,8 +11,8 @@
 #include "app/gameclient/commands.h"
 #include "app/gameclient/option_checks.h"
 #include "app/gameclient/package_loader.h"
-#include "app/gameclient/serve_server.h"
-#include "app/gameclient/serve_server_list.h"
+#include "app/gameclient/serve/serve_server.h"
+#include "app/gameclient/serve/serve_server_list.h"
 #include "engine/core/log.h"
 #include "net/aes.h"
 
