@@ -1,11 +1,34 @@
 // Script surface of storage: FileHelper and TimeHelper.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
 #include "engine/lua/class_builder.h"
+#include "engine/lua/function.h"
 #include "engine/lua/registry.h"
 #include "script/host_api.h"
 #include "storage/file_helper.h"
 #include "storage/time_helper.h"
 
 namespace Common::Utils {
+
+namespace {
+// A local date and time as the fields of a Lua date table (os.date("*t") names), plus milliseconds.
+std::map<std::string, int64_t> DateTimeFields(LocalDateTime when) {
+  const auto day = std::chrono::floor<std::chrono::days>(when);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::milliseconds>(when - day)};
+  return {{"year", static_cast<int>(date.year())},
+          {"month", static_cast<unsigned>(date.month())},
+          {"day", static_cast<unsigned>(date.day())},
+          {"hour", time.hours().count()},
+          {"min", time.minutes().count()},
+          {"sec", time.seconds().count()},
+          {"msec", time.subseconds().count()}};
+}
+}  // namespace
 
 void RegisterStorageApi(engine::lua::Registry& registry) {
   registry.Class<FileHelper>("Common.Utils.FileHelper")
@@ -51,7 +74,17 @@ void RegisterStorageApi(engine::lua::Registry& registry) {
       .Static("GetCurrentDateWithYMD", &TimeHelper::GetCurrentDateWithYMD)
       .Static("GetCurrentDateWithYMDHMS", &TimeHelper::GetCurrentDateWithYMDHMS)
       .Static("GetSysTimeZone", &TimeHelper::GetSysTimeZone)
-      .Static("GetSysGMTTimeZone", &TimeHelper::GetSysGMTTimeZone);
+      .Static("GetSysGMTTimeZone", &TimeHelper::GetSysGMTTimeZone)
+      .Static("GetTimeWithTimeSpan",
+              [](double timeDif, int type) {
+                return DateTimeFields(TimeHelper::GetTimeWithTimeSpan(timeDif, static_cast<TimeType>(type)));
+              })
+      .Doc("the local epoch plus timeDif of the unit (0 ms, 1 s, 2 min, 3 h, 4 day) as {year, month, day, hour, min, sec, msec}, "
+           "a table os.time accepts; an error when out of range")
+      .Static("FuncCostTime", [](engine::lua::LuaCallback<void()> func) {
+        return TimeHelper::FuncCostTime(func ? std::function<void()>([func] { func(); }) : std::function<void()>());
+      })
+      .Doc("calls func and returns how long it took in milliseconds, with the fraction; its error passes through");
 }
 
 }  // namespace Common::Utils

@@ -51,10 +51,6 @@ end
 setmetatable(T, {__call = function(_, ...) return T.New(...) end})
 )lua";
 
-bool IsStaticKind(MemberKind kind) {
-  return kind == MemberKind::Static || kind == MemberKind::StaticGetter || kind == MemberKind::StaticProperty;
-}
-
 // Members of the class and its bases, bases first, so that setting them in order lets the class's
 // own members win.
 void CollectMembers(const ClassInfo& info, bool statics, std::vector<const MemberInfo*>& out) {

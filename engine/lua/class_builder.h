@@ -111,6 +111,23 @@ class ClassBuilder {
     return StaticProperty(std::move(name), variable, variable);
   }
 
+  // Class.name (read-only) holding a copy of value, taken now: for values fixed for the whole run.
+  template <typename V>
+  ClassBuilder& Constant(std::string name, V value) {
+    auto getter = [value = std::move(value)] { return value; };
+    MemberInfo& member = Add(MemberKind::Constant, std::move(name), std::make_shared<decltype(getter)>(getter));
+    member.get = &detail::StaticGetterThunk<decltype(getter)>;
+    member.result = StaticPropertyType<decltype(getter)>();
+    return *this;
+  }
+
+  // A one-line description of the member declared just before, for the printed surface.
+  ClassBuilder& Doc(std::string text) {
+    if (info_.members.empty()) throw std::logic_error(info_.fullName + ": Doc comes after the member it describes");
+    info_.members.back()->doc = std::move(text);
+    return *this;
+  }
+
   // obj.name:Add(fn) / obj.name:Remove(fn) over an engine::Event member (see host_event.h).
   template <typename C, typename... A>
     requires std::is_base_of_v<C, T>
@@ -125,12 +142,8 @@ class ClassBuilder {
 
  private:
   MemberInfo& Add(MemberKind kind, std::string name, std::shared_ptr<void> target) {
-    const bool isStatic = kind == MemberKind::Static || kind == MemberKind::StaticGetter ||
-                          kind == MemberKind::StaticProperty;
     for (const auto& other : info_.members) {
-      const bool otherStatic = other->kind == MemberKind::Static || other->kind == MemberKind::StaticGetter ||
-                               other->kind == MemberKind::StaticProperty;
-      if (other->name == name && otherStatic == isStatic) {
+      if (other->name == name && IsStaticKind(other->kind) == IsStaticKind(kind)) {
         throw std::logic_error(info_.fullName + " already has a member named " + name);
       }
     }

@@ -28,7 +28,14 @@ enum class MemberKind {
   Event,           // obj.Name:Add(fn) / obj.Name:Remove(fn)
   StaticGetter,    // Class.Name: read-only class property
   StaticProperty,  // Class.Name / Class.Name = v
+  Constant,        // Class.Name: a value fixed for the whole run (bound like a StaticGetter)
 };
+
+// Members reached on the class table rather than on an instance.
+inline bool IsStaticKind(MemberKind kind) {
+  return kind == MemberKind::Static || kind == MemberKind::StaticGetter || kind == MemberKind::StaticProperty ||
+         kind == MemberKind::Constant;
+}
 
 using TypeNameFn = std::string (*)(const Registry&);
 
@@ -53,6 +60,7 @@ struct MemberInfo {
   // Documentation: parameter types, the result type (nullptr: nothing), the value type of a property.
   std::vector<TypeNameFn> parameters;
   TypeNameFn result = nullptr;
+  std::string doc;  // one line for scripters, set with ClassBuilder::Doc (may be empty)
 };
 
 // A registered base class: the link lets an object of this class be used where the base is expected.

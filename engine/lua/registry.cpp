@@ -5,38 +5,26 @@
 #include <sstream>
 
 #include "engine/lua/math_records.h"
+#include "engine/lua/surface.h"
 
 namespace engine::lua {
 
 namespace {
 
-bool IsStaticKind(MemberKind kind) {
-  return kind == MemberKind::Static || kind == MemberKind::StaticGetter || kind == MemberKind::StaticProperty;
-}
-
-std::string Parameters(const Registry& registry, const MemberInfo& member) {
-  std::string text = "(";
-  for (size_t i = 0; i < member.parameters.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += member.parameters[i](registry);
-  }
-  return text + ")";
-}
-
+// The compact form: a fixed-width kind column, then the signature.
 std::string DescribeMember(const Registry& registry, const MemberInfo& member) {
-  const std::string result = member.result ? member.result(registry) : std::string();
+  const char* column = "";
   switch (member.kind) {
-    case MemberKind::Static:
-      return "static   " + member.name + Parameters(registry, member) + (result.empty() ? "" : " -> " + result);
-    case MemberKind::Method:
-      return "method   " + member.name + Parameters(registry, member) + (result.empty() ? "" : " -> " + result);
-    case MemberKind::Getter: return "get      " + member.name + " : " + result;
-    case MemberKind::Property: return "get/set  " + member.name + " : " + result;
-    case MemberKind::Event: return "event    " + member.name + Parameters(registry, member);
-    case MemberKind::StaticGetter: return "static get      " + member.name + " : " + result;
-    case MemberKind::StaticProperty: return "static get/set  " + member.name + " : " + result;
+    case MemberKind::Static: column = "static   "; break;
+    case MemberKind::Method: column = "method   "; break;
+    case MemberKind::Getter: column = "get      "; break;
+    case MemberKind::Property: column = "get/set  "; break;
+    case MemberKind::Event: column = "event    "; break;
+    case MemberKind::StaticGetter: column = "static get      "; break;
+    case MemberKind::StaticProperty: column = "static get/set  "; break;
+    case MemberKind::Constant: column = "constant "; break;
   }
-  return member.name;
+  return column + MemberSignature(registry, member);
 }
 
 }  // namespace
