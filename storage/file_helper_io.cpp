@@ -1,8 +1,8 @@
 // FileHelper: guarded whole-file reads and writes of bytes, text and lines.
-#include <algorithm>
 #include <filesystem>
 #include <span>
 
+#include "engine/core/byte_order_mark.h"
 #include "storage/base64.h"
 #include "storage/file_guard.h"
 #include "storage/file_helper.h"
@@ -50,12 +50,6 @@ std::optional<Bytes> Read(const std::string& inFile, std::string_view format) {
       format, inFile);
 }
 
-std::string TextWithoutBom(const Bytes& bytes) {
-  static constexpr uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
-  size_t start = bytes.size() >= 3 && std::equal(kBom, kBom + 3, bytes.begin()) ? 3 : 0;
-  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
-}
-
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -95,13 +89,13 @@ std::optional<std::vector<uint8_t>> FileHelper::SafeReadAllBytes(const std::stri
 std::optional<std::vector<std::string>> FileHelper::SafeReadAllLines(const std::string& inFile) {
   std::optional<Bytes> bytes = Read(inFile, "SafeReadAllLines failed! path = {0} with err = {1}");
   if (!bytes) return std::nullopt;
-  return SplitLines(TextWithoutBom(*bytes));
+  return SplitLines(engine::TextWithoutByteOrderMark(*bytes));
 }
 
 std::optional<std::string> FileHelper::SafeReadAllText(const std::string& inFile) {
   std::optional<Bytes> bytes = Read(inFile, "SafeReadAllText failed! path = {0} with err = {1}");
   if (!bytes) return std::nullopt;
-  return TextWithoutBom(*bytes);
+  return engine::TextWithoutByteOrderMark(*bytes);
 }
 
 std::optional<std::string> FileHelper::SafeReadAllBase64(const std::string& inFile) {

@@ -10,14 +10,12 @@
 #include "engine/content/template_asset.h"
 #include "engine/content/text_asset.h"
 #include "engine/content/texture.h"
+#include "engine/core/byte_order_mark.h"
 
 namespace engine {
 
 namespace {
-std::string Text(std::span<const std::uint8_t> bytes) {
-  std::size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
-}
+std::string Text(std::span<const std::uint8_t> bytes) { return TextWithoutByteOrderMark(bytes); }
 
 std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
                                       const SiblingReader& siblings, std::string* error) {

@@ -1,13 +1,11 @@
 // The local cache of content bundles, one file per bundle name and 128-bit version hash.
 #include "engine/content/bundle_cache.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
-#include "engine/core/storage_full.h"
-#include "engine/core/temp_files.h"
+#include "engine/core/atomic_write.h"
+#include "engine/core/whole_file.h"
 
 namespace engine {
 
@@ -74,16 +72,7 @@ bool BundleCache::Has(std::string_view name, const Hash128& hash) const {
 std::optional<std::vector<std::uint8_t>> BundleCache::Read(std::string_view name, const Hash128& hash) const {
   std::filesystem::path path = Path(name, hash);
   if (path.empty()) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
+  return ReadWholeFile(path);
 }
 
 bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
@@ -95,22 +84,9 @@ bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<co
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return SetError(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
 
-  RemoveAbandonedTempFiles(path);
-  const std::filesystem::path temp = TempPathBeside(path);
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return SetError(error, "cannot write " + temp.string() + ": " + OsErrorText(errno));
-  int write_error = 0;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (!ok) write_error = errno;
-  if (std::fflush(file) != 0 && ok) ok = false, write_error = errno;
-  if (std::fclose(file) != 0 && ok) ok = false, write_error = errno;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    const std::string reason = ok ? ec.message() : OsErrorText(write_error);
-    std::error_code remove_ec;
-    std::filesystem::remove(temp, remove_ec);
-    return SetError(error, "cannot write " + path.string() + ": " + reason);
-  }
+  std::filesystem::path failed_file;
+  ec = ReplaceFileAtomically(path, bytes, &failed_file);
+  if (ec) return SetError(error, "cannot write " + failed_file.string() + ": " + ec.message());
   return true;
 }
 

@@ -2,7 +2,8 @@
 #include "engine/content/content_paths.h"
 
 #include <cctype>
-#include <fstream>
+
+#include "engine/core/whole_file.h"
 
 namespace engine {
 
@@ -68,18 +69,8 @@ std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::
     if (error) *error = "no file at " + path.string();
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes && error) *error = "cannot read " + path.string();
   return bytes;
 }
 

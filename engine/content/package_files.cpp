@@ -1,8 +1,8 @@
 // Package-file reads, confined to the package folder.
 #include "engine/content/package_files.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/byte_order_mark.h"
+#include "engine/core/whole_file.h"
 
 namespace engine {
 
@@ -27,16 +27,13 @@ bool PackageFiles::Exists(const std::string& relative) const {
 
 std::optional<std::vector<std::uint8_t>> PackageFiles::ReadBytes(const std::string& relative) const {
   if (!Exists(relative)) return std::nullopt;
-  std::ifstream in(*Resolve(relative), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadWholeFile(*Resolve(relative));
 }
 
 std::optional<std::string> PackageFiles::ReadText(const std::string& relative) const {
   auto bytes = ReadBytes(relative);
   if (!bytes) return std::nullopt;
-  size_t skip = bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF ? 3 : 0;
-  return std::string(bytes->begin() + skip, bytes->end());
+  return TextWithoutByteOrderMark(*bytes);
 }
 
 }  // namespace engine

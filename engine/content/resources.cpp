@@ -1,10 +1,9 @@
 // Built-in resource lookups, confined to the resources folder.
 #include "engine/content/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/byte_order_mark.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 
 namespace engine {
 
@@ -12,13 +11,9 @@ namespace {
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  std::string text = out.str();
-  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  return text;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  return TextWithoutByteOrderMark(*bytes);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/content_object.h"
+#include "engine/core/byte_order_mark.h"
 
 namespace engine {
 
@@ -22,10 +23,7 @@ class TextAsset : public ContentObject {
 
   std::span<const std::uint8_t> bytes() const { return bytes_; }
   // The bytes as UTF-8 text, a leading byte-order mark dropped.
-  std::string text() const {
-    std::size_t skip = bytes_.size() >= 3 && bytes_[0] == 0xEF && bytes_[1] == 0xBB && bytes_[2] == 0xBF ? 3 : 0;
-    return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(skip), bytes_.end());
-  }
+  std::string text() const { return TextWithoutByteOrderMark(bytes_); }
 
   ResourceType resourceType() const override { return kType; }
   std::shared_ptr<ContentObject> Clone() const override { return std::make_shared<TextAsset>(*this); }

@@ -1,11 +1,9 @@
 // DesktopNativeSide: the stand-in native side of a desktop, recording calls and answering from JSON.
 #include <rapidjson/document.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/format.h"
 #include "engine/core/json_parse.h"
+#include "engine/core/whole_file.h"
 #include "engine/services/native_bridge.h"
 
 namespace engine {
@@ -61,14 +59,12 @@ bool DesktopNativeSide::LoadAnswers(const std::string& json, std::string* error)
 }
 
 bool DesktopNativeSide::LoadAnswersFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) {
     *error = "native answers: cannot read " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!LoadAnswers(text.str(), error)) {
+  if (!LoadAnswers(std::string(bytes->begin(), bytes->end()), error)) {
     *error += " (" + path + ")";
     return false;
   }

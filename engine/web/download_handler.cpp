@@ -3,12 +3,12 @@
 
 #include <utility>
 
+#include "engine/core/byte_order_mark.h"
+
 namespace engine {
 
 std::string DownloadHandler::text() const {
-  std::span<const std::uint8_t> body = bytes();
-  if (body.size() >= 3 && body[0] == 0xEF && body[1] == 0xBB && body[2] == 0xBF) body = body.subspan(3);
-  return std::string(reinterpret_cast<const char*>(body.data()), body.size());
+  return TextWithoutByteOrderMark(bytes());
 }
 
 bool DownloadHandler::Fail(std::string message) {
