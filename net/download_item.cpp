@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/path_confinement.h"
 #include "engine/web/file_download.h"
 #include "engine/web/web_request.h"
 #include "net/http_manager.h"
@@ -18,20 +19,14 @@ namespace Common::Utils {
 
 namespace {
 
-bool IsPlainSegment(std::string_view s) {
-  return !s.empty() && s != "." && s != ".." && s.find_first_of("/\\") == std::string_view::npos &&
-         s.find('\0') == std::string_view::npos;
-}
-
 // A relative path of plain segments separated by "/".
 bool IsSafeRelative(std::string_view path) {
   if (path.empty() || path.front() == '/') return false;
   size_t start = 0;
   while (true) {
     size_t slash = path.find('/', start);
-    if (!IsPlainSegment(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start))) {
-      return false;
-    }
+    const size_t length = slash == std::string_view::npos ? std::string_view::npos : slash - start;
+    if (!engine::IsPlainPathSegment(path.substr(start, length))) return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }
@@ -85,7 +80,7 @@ std::string DownloadItem::GetCachePath(const std::string& hash) const {
 
 bool DownloadItem::StaysInsideCache() const {
   if (!IsSafeRelative(m_Key)) return false;
-  return m_Hash.empty() || IsPlainSegment(m_Hash);
+  return m_Hash.empty() || engine::IsPlainPathSegment(m_Hash);
 }
 
 bool DownloadItem::IsVersionCached(const std::string& hash, std::uint32_t crc) const {

@@ -1,6 +1,8 @@
 // Bundle names: stable names and plain file-name checks.
 #include "resources/bundle_names.h"
 
+#include "engine/core/path_confinement.h"
+
 namespace Common::Extend {
 
 std::string StableBundleName(const std::string& key, const std::string& hash) {
@@ -18,8 +20,7 @@ std::string StableBundleName(const std::string& key, const std::string& hash) {
 }
 
 bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  return engine::IsPlainPathSegment(name);
 }
 
 }  // namespace Common::Extend

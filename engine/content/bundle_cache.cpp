@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/atomic_write.h"
+#include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
 
 namespace engine {
@@ -54,8 +55,7 @@ BundleCache& BundleCache::Default() {
 }
 
 bool BundleCache::IsValidName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return IsPlainPathSegment(name);
 }
 
 std::filesystem::path BundleCache::Path(std::string_view name, const Hash128& hash) const {

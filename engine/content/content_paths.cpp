@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
 
 namespace engine {
@@ -12,16 +13,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
-// True when `path` is `root` or lies below it (both normalised).
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
-  auto p = path.begin();
-  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
-    if (r->empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != *r) return false;
   }
   return true;
 }
@@ -49,16 +40,14 @@ std::optional<std::filesystem::path> ConfineContentPath(std::string_view id, con
   if (id.empty()) return refuse("an empty path names no file");
   if (id.find('\0') != std::string_view::npos) return refuse("the path holds a NUL character");
   std::filesystem::path path{std::string(id)};
-  for (const auto& part : path) {
-    if (part == "..") return refuse("the path " + std::string(id) + " has a \"..\" segment");
-  }
+  if (HasParentSegment(path)) return refuse("the path " + std::string(id) + " has a \"..\" segment");
   if (path.is_relative()) {
     if (base.empty()) return refuse("the relative path " + std::string(id) + " has no base folder");
     path = base / path;
   }
   std::filesystem::path resolved = Canonical(path);
   for (const std::filesystem::path& root : roots) {
-    if (!root.empty() && Inside(resolved, Canonical(root))) return resolved;
+    if (!root.empty() && IsInsideFolder(resolved, Canonical(root))) return resolved;
   }
   return refuse("the path " + std::string(id) + " lies outside the package and the content cache");
 }

@@ -2,6 +2,7 @@
 #include "engine/content/package_files.h"
 
 #include "engine/core/byte_order_mark.h"
+#include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
 
 namespace engine {
@@ -10,13 +11,7 @@ std::optional<std::filesystem::path> PackageFiles::Resolve(const std::string& re
   if (!initialized_) return std::nullopt;
   auto alias = aliases_.find(relative);
   if (alias != aliases_.end()) return alias->second;
-  if (relative.empty() || root_.empty()) return std::nullopt;
-  std::filesystem::path rel(relative);
-  if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
-  for (const auto& part : rel) {
-    if (part == "..") return std::nullopt;
-  }
-  return root_ / rel;
+  return PathUnderRoot(root_, relative);
 }
 
 bool PackageFiles::Exists(const std::string& relative) const {

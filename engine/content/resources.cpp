@@ -3,6 +3,7 @@
 
 #include "engine/core/byte_order_mark.h"
 #include "engine/core/log.h"
+#include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
 
 namespace engine {
@@ -23,13 +24,7 @@ void Resources::SetRoot(std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& relative) const {
-  if (relative.empty() || root_.empty()) return std::nullopt;
-  std::filesystem::path rel(relative);
-  if (rel.is_absolute()) return std::nullopt;
-  for (const auto& part : rel) {
-    if (part == "..") return std::nullopt;
-  }
-  return root_ / rel;
+  return PathUnderRoot(root_, relative);
 }
 
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string& path) {

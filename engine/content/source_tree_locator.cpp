@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/content/provider_ids.h"
+#include "engine/core/path_confinement.h"
 
 namespace engine {
 
@@ -15,10 +16,6 @@ std::string Trimmed(const std::filesystem::path& path) {
   return text;
 }
 
-// True when `path` is `root` or lies below it (both canonical).
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
-  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
-}
 }  // namespace
 
 SourceTreeLocator::SourceTreeLocator(const std::filesystem::path& root, const std::vector<std::filesystem::path>& excluded) {
@@ -71,7 +68,7 @@ std::optional<std::filesystem::path> SourceTreeLocator::FileOf(std::string_view 
   }
   if (std::filesystem::is_symlink(file, ec)) {
     std::filesystem::path target = std::filesystem::canonical(file, ec);
-    if (ec || !Inside(target, root_)) return refuse("the key " + text + " is a link that leads outside the source tree");
+    if (ec || !IsInsideFolder(target, root_)) return refuse("the key " + text + " is a link that leads outside the source tree");
   }
   return file;
 }
