@@ -17,6 +17,7 @@ int Main(int argc, char** argv) {
   AddCipherCommand(app, &exit_code);
   AddScriptCommand(app, &exit_code);
   AddServeCommand(app, &exit_code);
+  AddApiCommand(app, &exit_code);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

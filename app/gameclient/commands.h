@@ -15,5 +15,6 @@ void AddLuaTableCommand(CLI::App& app, int* exit_code);  // luatable_command.cpp
 void AddCipherCommand(CLI::App& app, int* exit_code);    // cipher_command.cpp
 void AddScriptCommand(CLI::App& app, int* exit_code);    // script_command.cpp
 void AddServeCommand(CLI::App& app, int* exit_code);     // serve_command.cpp
+void AddApiCommand(CLI::App& app, int* exit_code);       // api_command.cpp
 
 }  // namespace gameclient
