@@ -12,12 +12,9 @@ namespace engine {
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
                                                          std::string* error, ZipArchive::OpenCheck check) {
-  if (crc != 0) {
-    std::uint32_t actual = Crc32(bytes);
-    if (actual != crc) {
-      if (error) *error = "CRC mismatch for bundle " + name + ": expected " + Crc32Hex(crc) + ", got " + Crc32Hex(actual);
-      return nullptr;
-    }
+  if (std::optional<std::string> mismatch = BundleCrcMismatch(bytes, crc, name)) {
+    if (error) *error = std::move(*mismatch);
+    return nullptr;
   }
   std::string reason;
   std::unique_ptr<ZipArchive> archive = ZipArchive::Open(std::move(bytes), &reason, check);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/atomic_write.h"
+#include "engine/core/log.h"
 #include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
 
@@ -108,6 +109,11 @@ bool BundleCache::Remove(std::string_view name, const Hash128& hash) {
   std::error_code ec;
   std::filesystem::remove_all(path.parent_path(), ec);
   return !ec;
+}
+
+void BundleCache::DropDamaged(std::string_view name, const Hash128& hash) {
+  LogWarning("Cached bundle {0} ({1}) is unreadable or damaged; fetching it again", name, hash.ToString());
+  Remove(name, hash);
 }
 
 bool BundleCache::ClearName(std::string_view name) {

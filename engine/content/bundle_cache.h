@@ -55,6 +55,9 @@ class BundleCache {
   bool Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
              std::string* error = nullptr);
 
+  // Logs that this cached version is unreadable or damaged and deletes it, so that it is fetched again.
+  void DropDamaged(std::string_view name, const Hash128& hash);
+
   // The cached versions of a name, in no particular order.
   std::vector<Hash128> Versions(std::string_view name) const;
   // Deletes one version, every version of a name, or every version of every name. Only the cache's

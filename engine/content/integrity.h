@@ -15,6 +15,10 @@ namespace engine {
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 // Eight lower-case hexadecimal digits of a CRC-32, for messages.
 std::string Crc32Hex(std::uint32_t crc);
+// Why the bundle `name` fails its CRC check: none when `expected` is 0 (no check) or the bytes have
+// it, else the message a failed check reports.
+std::optional<std::string> BundleCrcMismatch(std::span<const std::uint8_t> bytes, std::uint32_t expected,
+                                             const std::string& name);
 // CRC-32 of a whole file, read in pieces; none when it cannot be read.
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path);
 

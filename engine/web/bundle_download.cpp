@@ -16,18 +16,15 @@ BundleDownload::BundleDownload(BundleCache& cache, std::string name, Hash128 has
     : cache_(&cache), name_(std::move(name)), hash_(hash), expected_crc_(expectedCrc) {}
 
 std::optional<std::string> BundleDownload::Mismatch(const std::vector<std::uint8_t>& bytes) const {
-  if (expected_crc_ == kNoCrc) return std::nullopt;
-  const std::uint32_t actual = Crc32(bytes);
-  if (actual == expected_crc_) return std::nullopt;
-  return "CRC mismatch for bundle " + name_ + ": expected " + Crc32Hex(expected_crc_) + ", got " + Crc32Hex(actual);
+  static_assert(kNoCrc == 0, "BundleCrcMismatch skips the check for a CRC of 0");
+  return BundleCrcMismatch(bytes, expected_crc_, name_);
 }
 
 bool BundleDownload::ServeLocally() {
   if (!cache_ || !cache_->Has(name_, hash_)) return false;
   std::optional<std::vector<std::uint8_t>> cached = cache_->Read(name_, hash_);
   if (!cached || Mismatch(*cached)) {
-    LogWarning("Cached bundle {0} ({1}) is unreadable or damaged; fetching it again", name_, hash_.ToString());
-    cache_->Remove(name_, hash_);
+    cache_->DropDamaged(name_, hash_);
     return false;
   }
   bytes_ = std::move(*cached);

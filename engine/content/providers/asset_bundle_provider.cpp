@@ -32,10 +32,7 @@ std::shared_ptr<AssetBundle> FromCache(const std::string& name, const Hash128& v
   std::optional<std::vector<std::uint8_t>> bytes = cache.Read(name, version);
   std::string error;
   std::shared_ptr<AssetBundle> bundle = bytes ? AssetBundle::LoadFromMemory(std::move(*bytes), crc, name, &error) : nullptr;
-  if (!bundle) {
-    LogWarning("Cached bundle {0} ({1}) is unreadable or damaged; fetching it again", name, version.ToString());
-    cache.Remove(name, version);
-  }
+  if (!bundle) cache.DropDamaged(name, version);
   return bundle;
 }
 }  // namespace
