@@ -139,7 +139,7 @@ void Downloader::SaveRecordWhenDue() {
   }
   if (record_waiting_) return;
   record_waiting_ = true;
-  CoroutineController::Instance()->StartTask(SaveRecordLater(shared_from_this()));
+  CoroutineController::StartGlobalTask(SaveRecordLater(shared_from_this()));
 }
 
 engine::Task Downloader::SaveRecordLater(std::shared_ptr<Downloader> self) {

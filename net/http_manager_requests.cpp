@@ -17,8 +17,6 @@ void SetHeaders(engine::WebRequest& request, const StringMap* headers) {
   for (const auto& entry : *headers) request.SetRequestHeader(entry.key, entry.value);
 }
 
-void Start(engine::Task task) { CoroutineController::Instance()->StartTask(std::move(task)); }
-
 }  // namespace
 
 std::unique_ptr<engine::WebRequest> HTTPManager::SendGet(const std::string& _url, const StringMap* _headers,
@@ -40,7 +38,8 @@ std::unique_ptr<engine::WebRequest> HTTPManager::SendPost(const std::string& _ur
 }
 
 void HTTPManager::SendHttpRequest(std::string _url, std::string _method, StringMap _form, HTTPResult _cb) {
-  Start(_SendHttpRequest(std::move(_url), std::move(_method), std::move(_form), std::move(_cb)));
+  CoroutineController::StartGlobalTask(
+      _SendHttpRequest(std::move(_url), std::move(_method), std::move(_form), std::move(_cb)));
 }
 
 engine::Task HTTPManager::_SendHttpRequest(std::string _url, std::string _method, StringMap _form, HTTPResult _cb) {
@@ -52,7 +51,7 @@ engine::Task HTTPManager::_SendHttpRequest(std::string _url, std::string _method
 }
 
 void HTTPManager::Get(std::string _url, std::optional<StringMap> _headers, HTTPResult _cb) {
-  Start(_Get(std::move(_url), std::move(_headers), std::move(_cb)));
+  CoroutineController::StartGlobalTask(_Get(std::move(_url), std::move(_headers), std::move(_cb)));
 }
 
 engine::Task HTTPManager::_Get(std::string _url, std::optional<StringMap> _headers, HTTPResult _cb) {
@@ -65,7 +64,7 @@ engine::Task HTTPManager::_Get(std::string _url, std::optional<StringMap> _heade
 
 void HTTPManager::Post(std::string _url, std::optional<StringMap> _headers, engine::MultipartForm _form,
                        HTTPResult _cb) {
-  Start(_Post(std::move(_url), std::move(_headers), std::move(_form), std::move(_cb)));
+  CoroutineController::StartGlobalTask(_Post(std::move(_url), std::move(_headers), std::move(_form), std::move(_cb)));
 }
 
 engine::Task HTTPManager::_Post(std::string _url, std::optional<StringMap> _headers, engine::MultipartForm _form,
@@ -77,7 +76,9 @@ engine::Task HTTPManager::_Post(std::string _url, std::optional<StringMap> _head
   if (_cb) _cb(*request);
 }
 
-void HTTPManager::TouchFile(std::string _url, HTTPResult _cb) { Start(_TouchFile(std::move(_url), std::move(_cb))); }
+void HTTPManager::TouchFile(std::string _url, HTTPResult _cb) {
+  CoroutineController::StartGlobalTask(_TouchFile(std::move(_url), std::move(_cb)));
+}
 
 engine::Task HTTPManager::_TouchFile(std::string _url, HTTPResult _cb) {
   auto request = engine::WebRequest::Head(_url);

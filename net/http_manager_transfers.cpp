@@ -12,8 +12,6 @@ namespace Common::Utils {
 
 namespace {
 
-void Start(engine::Task task) { CoroutineController::Instance()->StartTask(std::move(task)); }
-
 // The announced "Content-Length", 0 when missing or not a decimal number.
 std::uint64_t ContentLength(const engine::WebRequest& request) {
   auto header = request.GetResponseHeader("Content-Length");
@@ -40,7 +38,8 @@ void Conclude(const engine::WebRequest& request, const HTTPSucceed<T>& succeed, 
 
 void HTTPManager::DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb, HTTPProgress _progress,
                                int timeout, TimeoutKind kind) {
-  Start(_DownloadFile(std::move(_url), std::move(_fullName), std::move(_cb), std::move(_progress), timeout, kind));
+  CoroutineController::StartGlobalTask(
+      _DownloadFile(std::move(_url), std::move(_fullName), std::move(_cb), std::move(_progress), timeout, kind));
 }
 
 engine::Task HTTPManager::_DownloadFile(std::string _url, std::string _fullName, HTTPResult _cb,
@@ -90,8 +89,9 @@ engine::Task HTTPManager::RunUpload(std::unique_ptr<engine::WebRequest> request,
 
 void HTTPManager::UploadFile(std::string _url, std::string _strBuffer, std::string _name, std::string _userID,
                              std::string _server, HTTPResult _cb, HTTPProgress _progress) {
-  Start(_UploadFile(std::move(_url), std::move(_strBuffer), std::move(_name), std::move(_userID), std::move(_server),
-                    std::move(_cb), std::move(_progress)));
+  CoroutineController::StartGlobalTask(_UploadFile(std::move(_url), std::move(_strBuffer), std::move(_name),
+                                                   std::move(_userID), std::move(_server), std::move(_cb),
+                                                   std::move(_progress)));
 }
 
 engine::Task HTTPManager::_UploadFile(std::string _url, std::string _strBuffer, std::string /*_name*/,
@@ -122,7 +122,7 @@ engine::Task HTTPManager::_UploadRaw(std::string _url, std::vector<std::uint8_t>
 }
 
 void HTTPManager::GetAssetBundle(std::string _url, HTTPSucceed<AssetBundle> _succeed, HTTPFailed _failed) {
-  Start(_GetAssetBundle(std::move(_url), std::move(_succeed), std::move(_failed)));
+  CoroutineController::StartGlobalTask(_GetAssetBundle(std::move(_url), std::move(_succeed), std::move(_failed)));
 }
 
 engine::Task HTTPManager::_GetAssetBundle(std::string _url, HTTPSucceed<AssetBundle> _succeed, HTTPFailed _failed) {
