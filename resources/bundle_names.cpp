@@ -1,7 +1,5 @@
-// Bundle names: stable names and plain file-name checks.
+// Bundle names: stable names.
 #include "resources/bundle_names.h"
-
-#include "engine/core/path_confinement.h"
 
 namespace Common::Extend {
 
@@ -17,10 +15,6 @@ std::string StableBundleName(const std::string& key, const std::string& hash) {
   }
   name.append(key, from, std::string::npos);
   return name;
-}
-
-bool IsPlainFileName(const std::string& name) {
-  return engine::IsPlainPathSegment(name);
 }
 
 }  // namespace Common::Extend

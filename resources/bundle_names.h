@@ -9,7 +9,4 @@ namespace Common::Extend {
 // the hash is empty.
 std::string StableBundleName(const std::string& key, const std::string& hash);
 
-// True for a name that is one plain path segment: not empty, not "." or "..", no "/", "\" or NUL.
-bool IsPlainFileName(const std::string& name);
-
 }  // namespace Common::Extend

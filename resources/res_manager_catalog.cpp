@@ -4,7 +4,7 @@
 
 #include "engine/content/provider_ids.h"
 #include "engine/core/log.h"
-#include "resources/bundle_names.h"
+#include "engine/core/path_confinement.h"
 
 namespace Common::Utils {
 
@@ -52,7 +52,7 @@ std::string ResManager::AGetCachedCatalogUrl(const std::string& urlRemoteCatalog
   const std::string folder = content.ResolveInternalId(KeyedAssetsCacheDataFolder());
   const std::string path = content.ResolveInternalId(KeyedAssetsCacheDataFolder() + name);
   // The name is checked as it resolves: a placeholder in it must not lead out of the folder either.
-  if (path.rfind(folder, 0) != 0 || !Common::Extend::IsPlainFileName(path.substr(folder.size()))) {
+  if (path.rfind(folder, 0) != 0 || !engine::IsPlainPathSegment(path.substr(folder.size()))) {
     engine::LogError("Refused cached catalog path for {0}: its file name would leave the content cache folder", urlRemoteCatalog);
     return {};
   }
