@@ -52,7 +52,7 @@ bool GameLauncher::UpdateEnabled() {
   return VersionInfo::EnableUpdate() && !offline && !engine::ContentSystem::Instance().ServesSourceTree();
 }
 
-void GameLauncher::StartStep(engine::Task task) { Common::Utils::CoroutineController::Instance()->StartTask(std::move(task)); }
+void GameLauncher::StartStep(engine::Task task) { Common::Utils::CoroutineController::StartGlobalTask(std::move(task)); }
 
 void GameLauncher::Reset() {
   if (!updater_) return;

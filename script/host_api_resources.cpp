@@ -63,7 +63,7 @@ ResManager::GameObjectCallback GameObjectCallbackOf(const char* where, LuaFuncti
   return [where, fn = std::move(fn)](engine::GameObject* object) { CallScript(where, fn, object); };
 }
 
-void Run(engine::Task task) { CoroutineController::Instance()->StartTask(std::move(task)); }
+void Run(engine::Task task) { CoroutineController::StartGlobalTask(std::move(task)); }
 
 engine::OperationHandle HandleOf(const HandlePtr& handle) { return handle ? handle->handle() : engine::OperationHandle{}; }
 

@@ -1,9 +1,7 @@
 // gameclient api: prints the whole registered script surface — every class's members with their
 // kind, signature and description — as text, JSON or Markdown (docs/scripting.md is made from the
 // Markdown form, see scripts/gen-docs).
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "app/gameclient/commands.h"
+#include "engine/core/whole_file.h"
 #include "engine/lua/registry.h"
 #include "engine/lua/surface.h"
 #include "script/host_api.h"
@@ -98,14 +97,12 @@ int PrintApi(const ApiOptions& options) {
   } else if (options.markdown) {
     std::string intro;
     if (!options.intro.empty()) {
-      std::ifstream in(options.intro, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (!in) {
+      const std::optional<std::string> text = engine::ReadWholeText(options.intro);
+      if (!text) {
         std::cerr << "gameclient: cannot read " << options.intro << '\n';
         return 2;
       }
-      intro = text.str();
+      intro = *text;
     }
     std::cout << Markdown(rows, intro);
   } else {

@@ -1,14 +1,13 @@
 // gameclient luatable: parses and writes Lua-table text files.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/gameclient/commands.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "script/host_lua_table.h"
 #include "script/host_lua_table_json.h"
 
@@ -60,15 +59,13 @@ int RunParse(const std::string& file, bool ex) {
 
 int RunWrite(const std::string& in, const std::string& out, const std::optional<std::string>& name) {
   ScopedStderrLog log;
-  std::ifstream input(in, std::ios::binary);
-  if (!input) {
+  const std::optional<std::string> json = engine::ReadWholeText(in);
+  if (!json) {
     std::cerr << "luatable write: cannot read " << in << '\n';
     return 1;
   }
-  std::ostringstream json;
-  json << input.rdbuf();
   std::string error;
-  HostLuaTable::Ptr table = Common::Utils::luatable::FromJson(json.str(), &error);
+  HostLuaTable::Ptr table = Common::Utils::luatable::FromJson(*json, &error);
   if (!table) {
     std::cerr << "luatable write: " << in << ": " << error << '\n';
     return 1;

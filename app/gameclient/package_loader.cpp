@@ -1,24 +1,15 @@
 // Package and source-tree discovery.
 #include "app/gameclient/package_loader.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <rapidjson/document.h>
 
 #include "engine/core/json_parse.h"
+#include "engine/core/whole_file.h"
 
 namespace gameclient {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // A layout member naming a file or folder inside the tree; refuses paths that leave it. The
 // relative path is added to *parts.
@@ -58,7 +49,7 @@ std::optional<LoadedPackage> LoadPackage(const std::filesystem::path& path, std:
   std::filesystem::path layout_file = path / "content.json";
   if (std::filesystem::is_regular_file(layout_file, ec)) {
     package.source_tree = true;
-    auto text = ReadFile(layout_file);
+    auto text = engine::ReadWholeText(layout_file);
     rapidjson::Document layout;
     engine::JsonParseError bad;
     if (!text) {
@@ -86,7 +77,7 @@ std::optional<LoadedPackage> LoadPackage(const std::filesystem::path& path, std:
     package.settings_file = path / "build_settings.json";
   }
   if (std::filesystem::is_regular_file(package.settings_file, ec)) {
-    auto text = ReadFile(package.settings_file);
+    auto text = engine::ReadWholeText(package.settings_file);
     std::string reason;
     auto settings = text ? Game::BuildSettings::Parse(*text, &reason) : std::nullopt;
     if (!settings) {

@@ -2,10 +2,10 @@
 #include "app/gameclient/run_environment.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "boot/game_launcher.h"
 #include "engine/core/engine.h"
+#include "engine/core/whole_file.h"
 #include "engine/services/native_bridge.h"
 #include "engine/web/web_settings.h"
 #include "platform/device_util.h"
@@ -26,14 +26,12 @@ std::string ApplicationPlatform(const std::string& platform) {
 // request would fail its TLS check much later, far from the cause.
 bool CheckCaFile(const std::string& path, std::string* error) {
   std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, ec) || !in) {
+  const std::optional<std::string> text = std::filesystem::is_regular_file(path, ec) ? engine::ReadWholeText(path) : std::nullopt;
+  if (!text) {
     *error = "cannot read the CA file " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().find("CERTIFICATE-----") == std::string::npos) {
+  if (text->find("CERTIFICATE-----") == std::string::npos) {
     *error = "the CA file " + path + " holds no PEM certificate";
     return false;
   }

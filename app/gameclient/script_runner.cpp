@@ -3,9 +3,7 @@
 
 #include <lua.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/gameclient/client_setup.h"
 #include "app/gameclient/package_loader.h"
@@ -15,6 +13,7 @@
 #include "engine/content/package_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/lua/error.h"
 #include "engine/lua/modules.h"
 #include "engine/lua/registry.h"
@@ -46,14 +45,6 @@ int Report(const engine::lua::LuaError& e, const engine::Engine& engine) {
   if (engine.quitRequested()) return engine.quitCode();
   std::cerr << engine::Format("Script exception : {0}\n {1}", e.message(), e.traceback()) << '\n';
   return kScriptError;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 // What gameclient run's boot and launcher set up before the game's scripts run, without the
@@ -91,7 +82,7 @@ int RunScript(const ScriptOptions& given) {
     std::cerr << "gameclient: " << path_error << '\n';
     return 2;
   }
-  auto source = ReadFile(options.file);
+  auto source = engine::ReadWholeText(options.file);
   if (!source) {
     std::cerr << "gameclient: cannot read the script " << options.file << '\n';
     return 2;

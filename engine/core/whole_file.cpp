@@ -35,4 +35,10 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
   return bytes;
 }
 
+std::optional<std::string> ReadWholeText(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(path, bytes)) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace engine

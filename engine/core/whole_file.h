@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -15,5 +16,7 @@ namespace engine {
 
 // The same for callers that only need to know whether it worked.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// The file's bytes as text (as they are: no byte-order mark is dropped); none when it cannot be read.
+std::optional<std::string> ReadWholeText(const std::filesystem::path& path);
 
 }  // namespace engine
