@@ -49,8 +49,9 @@ std::map<std::string, std::uint32_t> CatalogBundles(const fs::path& catalog) {
   return bundles;
 }
 
-// Every file the download manager's record lists, each with the CRC-32 recorded for it; a test
-// failure when the record does not parse.
+// Every file the download manager's record vouches for, each with the CRC-32 recorded for it; a
+// test failure when the record does not parse. An item whose last transfer did not end (m_IsDone
+// false: the client was killed while it ran) vouches for no file, as the download manager reads it.
 std::map<std::string, std::uint32_t> RecordedFiles(const fs::path& record) {
   std::map<std::string, std::uint32_t> files;
   rapidjson::Document doc;
@@ -61,7 +62,7 @@ std::map<std::string, std::uint32_t> RecordedFiles(const fs::path& record) {
     return files;
   }
   for (const auto& item : doc["values"].GetArray()) {
-    EXPECT_TRUE(item["m_IsDone"].GetBool()) << item["m_Key"].GetString();
+    if (!item["m_IsDone"].GetBool()) continue;
     std::string folder = item["m_Key"].GetString();
     folder = folder.substr(0, folder.rfind('.'));
     const auto& hashes = item["m_CachedHash"].GetArray();
