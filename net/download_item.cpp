@@ -93,14 +93,16 @@ bool DownloadItem::IsVersionCached(const std::string& hash, std::uint32_t crc) c
          static_cast<size_t>(crc_at - m_CachedCrc.rbegin());
 }
 
-bool DownloadItem::IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size) const {
+bool DownloadItem::IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size, std::string* why) const {
   if (!IsVersionCached(hash, crc)) return false;
   const std::string path = GetCachePath(hash);
   std::error_code ec;
   const std::uintmax_t actual = std::filesystem::file_size(path, ec);
   if (!ec && (size == 0 || actual == size)) return true;
-  engine::LogWarning("Cached file {0} of {1} is {2}; fetching it again", path, m_Key,
-                     ec ? "missing (" + ec.message() + ")" : engine::Format("{0} bytes, not {1}", actual, size));
+  if (why) {
+    *why = engine::Format("Cached file {0} of {1} is {2}; fetching it again", path, m_Key,
+                          ec ? "missing (" + ec.message() + ")" : engine::Format("{0} bytes, not {1}", actual, size));
+  }
   return false;
 }
 

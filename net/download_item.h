@@ -46,7 +46,8 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   bool IsVersionCached(const std::string& hash, std::uint32_t crc) const;
   // IsVersionCached, and the version's file is on disk with `size` bytes (any size when 0). The
   // record alone is not trusted: a file deleted or cut short since it was recorded is fetched again.
-  bool IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size) const;
+  // When the record has the version but the disk does not, *why (if given) says what is wrong.
+  bool IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size, std::string* why = nullptr) const;
   // Forgets one cached version (its file failed a check): both lists lose its entry and the file
   // is deleted. False when the hash is not cached.
   bool DropCachedVersion(const std::string& hash);

@@ -28,7 +28,6 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
       engine::LogError("Download refused: the key {0} with hash {1} would leave the cache folder", p->Key(), p->Hash());
       if (batch->failure_.empty()) {
         batch->failure_ = engine::Format("refused {0}: the key or hash {1} would leave the cache folder", p->Key(), p->Hash());
-        batch->failure_permanent_ = true;
       }
       batch->DoneList.push_back(p);
       ++batch->refused_;
@@ -40,7 +39,9 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
     }
     if (ItemPtr* found = record.Find(p->Key())) {
       ItemPtr& r = *found;
-      if (!r->IsVersionOnDisk(p->Hash(), p->Crc(), p->TotalSize())) {
+      std::string off_disk;
+      if (!r->IsVersionOnDisk(p->Hash(), p->Crc(), p->TotalSize(), &off_disk)) {
+        if (!off_disk.empty()) engine::LogWarning("{0}", off_disk);  // once, where the fetch is decided
         r->UpdateItem(p->Path(), p->Hash(), p->Crc(), p->TotalSize());
         batch->DownloadItems.push_back(r);
       }

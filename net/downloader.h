@@ -67,8 +67,6 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   bool IsDone() const { return DoneCount() >= TotalCount_; }
   // Why the batch failed: the first failed item's reason (empty while nothing failed).
   const std::string& FailureReason() const { return failure_; }
-  // The failure cannot be mended by asking again (an item refused before any transfer).
-  bool FailureIsPermanent() const { return failure_permanent_; }
   // Transfers running now.
   int DownloadingCount() const { return static_cast<int>(Downloading.size()); }
 
@@ -87,7 +85,6 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::uint64_t m_TotalSize = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
   std::string failure_;
-  bool failure_permanent_ = false;
 
   // Writes the record when successes wait for it and it is due (first write, interval passed, or the
   // batch is done); otherwise makes sure a later frame writes it once it is due.

@@ -6,11 +6,9 @@
 
 namespace engine {
 
-std::string OsErrorText(int error) { return std::strerror(error); }
-
 bool IsStorageFull(std::string_view reason) {
   for (int error : {ENOSPC, EDQUOT}) {
-    if (reason.find(OsErrorText(error)) != std::string_view::npos) return true;
+    if (reason.find(std::strerror(error)) != std::string_view::npos) return true;
   }
   return false;
 }

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-// The system's wording of the error number (strerror).
-std::string OsErrorText(int error);
 // True when the reason names a full disk (ENOSPC) or an exhausted quota (EDQUOT).
 bool IsStorageFull(std::string_view reason);
 

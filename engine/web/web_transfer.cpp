@@ -1,11 +1,11 @@
 // Internal: one libcurl easy handle set up from a WebRequest, its callbacks and its result.
 #include "engine/web/web_transfer.h"
 
-#include <cctype>
 #include <charconv>
 #include <mutex>
 #include <string_view>
 
+#include "engine/content/content_paths.h"
 #include "engine/core/log.h"
 #include "engine/web/header_name.h"
 #include "engine/web/web_request.h"
@@ -32,15 +32,6 @@ bool HasHeader(const std::vector<WebRequest::Header>& headers, std::string_view 
     if (HeaderNameEquals(h.first, name)) return true;
   }
   return false;
-}
-
-bool IsHttps(std::string_view url) {
-  constexpr std::string_view kScheme = "https://";
-  if (url.size() < kScheme.size()) return false;
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-  }
-  return true;
 }
 
 // The reason a transfer ended, in words a log reader can act on.
@@ -106,7 +97,7 @@ bool WebTransfer::Prepare(WebRequest& request, std::string& error) {
   o.Set(CURLOPT_FOLLOWLOCATION, 1L);
   o.Set(CURLOPT_MAXREDIRS, kMaxRedirects);
   // What came over a verified connection must not be swapped for something that did not.
-  o.Set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url_) ? "https" : "http,https");
+  o.Set(CURLOPT_REDIR_PROTOCOLS_STR, IsSecureUrl(request.url_) ? "https" : "http,https");
   o.Set(CURLOPT_ACCEPT_ENCODING, "");
   o.Set(CURLOPT_SSL_VERIFYPEER, 1L);
   o.Set(CURLOPT_SSL_VERIFYHOST, 2L);
