@@ -34,8 +34,8 @@
 #include <thread>
 #include <vector>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "engine/content/integrity.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

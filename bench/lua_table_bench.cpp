@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "script/host_lua_table.h"
-#include "script/lua_table_writer.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/lua_table_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/content_catalog.h"
 #include "engine/content/content_system.h"
 #include "engine/content/integrity.h"

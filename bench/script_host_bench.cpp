@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/contentc/contentc.h"
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"

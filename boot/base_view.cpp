@@ -1,7 +1,7 @@
 // BaseView's binding to its scene object.
 #include "boot/base_view.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "engine/core/log.h"
 #include "engine/services/crash_report.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 #include "engine/core/log.h"
 
 namespace Common::Utils {

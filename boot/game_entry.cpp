@@ -1,7 +1,7 @@
 // The boot component and its start-up task.
 #include "boot/game_entry.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "engine/content/package_files.h"
 #include "engine/core/engine.h"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "boot/build_settings.h"
-#include "boot/coroutine_controller.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/coroutine_controller.h"
+#include "base/game_define.h"
 #include "boot/game_scheduler.h"
 #include "boot/localization_manager.h"
 #include "boot/update_view.h"

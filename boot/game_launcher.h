@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 #include "engine/content/content_system.h"
 #include "engine/content/operation_handle.h"
 #include "engine/content/resource_location.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "boot/build_settings.h"
-#include "boot/coroutine_controller.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/coroutine_controller.h"
+#include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "boot/hint_view.h"
 #include "boot/launcher_figures.h"

@@ -1,6 +1,6 @@
 // The launcher's download steps: the cull of missing bundles, the size query, the confirmation, the
 // download through the content system or the download manager with progress, and the retry pop-up.
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "boot/hint_view.h"
 #include "boot/launcher_figures.h"

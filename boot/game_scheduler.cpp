@@ -2,7 +2,7 @@
 // and the resets at quit.
 #include "boot/game_scheduler.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/localization_manager.h"
 #include "boot/sdk_manager.h"
 #include "platform/device_util.h"

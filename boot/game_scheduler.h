@@ -1,7 +1,7 @@
 // GameScheduler: drives the per-frame work of the plain services once the keyed content system is up.
 #pragma once
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 
 namespace Game {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "boot/singleton.h"
+#include "base/singleton.h"
 #include "engine/core/event.h"
 #include "storage/ordered_map.h"
 

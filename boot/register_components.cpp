@@ -1,7 +1,7 @@
 // Framework component registration.
 #include "boot/register_components.h"
 
-#include "boot/coroutine_controller.h"
+#include "base/coroutine_controller.h"
 #include "boot/crashlog.h"
 #include "boot/exception_manager.h"
 #include "boot/fps_ui.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "boot/singleton.h"
+#include "base/singleton.h"
 
 namespace Game::SDK {
 

@@ -1,7 +1,7 @@
 // The launcher's progress view.
 #include "boot/update_view.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "presentation/engine_helper.h"
 
 namespace Game {

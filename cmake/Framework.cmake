@@ -1,5 +1,5 @@
 # The framework: every subsystem folder of the client, built into one library over the engine.
-set(FRAMEWORK_DIRS boot script resources net storage platform camera audio presentation dialogue)
+set(FRAMEWORK_DIRS base boot script resources net storage platform camera audio presentation dialogue)
 set(FRAMEWORK_SOURCES)
 foreach(dir ${FRAMEWORK_DIRS})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

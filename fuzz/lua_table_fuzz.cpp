@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "script/host_lua_table.h"
-#include "script/lua_table_cleanup.h"
-#include "script/lua_table_value_kind.h"
-#include "script/lua_table_writer.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/lua_table_cleanup.h"
+#include "script/lua_table/lua_table_value_kind.h"
+#include "script/lua_table/lua_table_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "storage/base64.h"
 
 namespace Common::Utils {

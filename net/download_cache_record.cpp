@@ -1,5 +1,5 @@
 // The download cache record "CachedFiles.txt": the map form of the cache map, written crash-safe.
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/core/log.h"
 #include "net/downloader.h"
 #include "storage/atomic_file.h"

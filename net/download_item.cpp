@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/integrity.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "boot/build_settings.h"
-#include "boot/coroutine_controller.h"
+#include "base/build_settings.h"
+#include "base/coroutine_controller.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/singleton.h"
+#include "base/singleton.h"
 #include "engine/core/task.h"
 #include "engine/media/png.h"
 #include "engine/media/wav.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/coroutine_controller.h"
+#include "base/coroutine_controller.h"
 #include "engine/core/log.h"
 #include "engine/web/memory_download.h"
 #include "net/http_manager.h"

@@ -1,7 +1,7 @@
 // HTTPManager's transfer tasks: downloads to a file, uploads, bundles, textures and audio clips.
 #include <charconv>
 
-#include "boot/coroutine_controller.h"
+#include "base/coroutine_controller.h"
 #include "engine/core/log.h"
 #include "engine/web/file_download.h"
 #include "engine/web/texture_download.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/lua/value.h"

@@ -1,7 +1,7 @@
 // DeviceInfo: identifiers from the device layer, versions and region from the platform.
 #include "platform/device_info.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/core/engine.h"
 #include "platform/device_util.h"
 

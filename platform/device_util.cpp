@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/services/native_bridge.h"

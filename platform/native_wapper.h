@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 #include "engine/core/log.h"
 #include "engine/lua/value.h"
 #include "script/script_manager.h"

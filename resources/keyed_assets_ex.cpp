@@ -1,7 +1,7 @@
 // KeyedAssetsEx: provider registration, location lookup, synchronous copies, synchronous loads.
 #include "resources/keyed_assets_ex.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/core/game_object.h"
 #include "net/downloader.h"

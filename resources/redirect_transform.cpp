@@ -2,7 +2,7 @@
 // manager holds, or the content server (over HTTPS only).
 #include "resources/keyed_assets_ex.h"
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/bundle_request_options.h"
 #include "engine/content/content_paths.h"
 #include "engine/core/log.h"

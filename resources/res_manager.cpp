@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/content/provider_ids.h"
 #include "engine/content/sprite_atlas_requests.h"
 

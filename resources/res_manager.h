@@ -33,7 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "boot/singleton.h"
+#include "base/singleton.h"
 #include "engine/content/content_system.h"
 #include "engine/content/material.h"
 #include "engine/content/operation_handle.h"

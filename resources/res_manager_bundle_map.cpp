@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/content/bundle_request_options.h"
 #include "engine/content/content_catalog.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/content/bundle_request_options.h"
 #include "engine/content/content_paths.h"

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/lua/class_builder.h"

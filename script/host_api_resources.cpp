@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "boot/coroutine_controller.h"
+#include "base/coroutine_controller.h"
 #include "engine/content/runtime_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

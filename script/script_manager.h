@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 #include "engine/content/operation_handle.h"
 #include "engine/lua/env.h"
 #include "engine/lua/function.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/contentc/source_checks.h"
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/core/json_parse.h"
 
 namespace contentc {

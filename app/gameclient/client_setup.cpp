@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"

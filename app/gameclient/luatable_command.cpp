@@ -8,8 +8,8 @@
 #include "app/gameclient/commands.h"
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
-#include "script/host_lua_table.h"
-#include "script/host_lua_table_json.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/host_lua_table_json.h"
 
 namespace gameclient {
 

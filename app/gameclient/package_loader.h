@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 
 namespace gameclient {
 

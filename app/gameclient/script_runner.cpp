@@ -7,7 +7,7 @@
 
 #include "app/gameclient/client_setup.h"
 #include "app/gameclient/package_loader.h"
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/game_scheduler.h"
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"

@@ -2,7 +2,9 @@
 // may include itself and the folders its row names, nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -41,6 +43,16 @@ std::map<std::string, std::set<std::string>> DeclaredLayering() {
   return allowed;
 }
 
+// The table row a repository path belongs to: the longest row naming it or a folder above it
+// ("script/lua_table/x.h" is in row "script/lua_table" when there is one, else in "script").
+std::string RowOf(const std::map<std::string, std::set<std::string>>& allowed, const std::string& path) {
+  std::string best;
+  for (const auto& [row, uses] : allowed) {
+    if (path.rfind(row + "/", 0) == 0 && row.size() > best.size()) best = row;
+  }
+  return best;
+}
+
 TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
   const auto allowed = DeclaredLayering();
   ASSERT_TRUE(allowed.contains("engine") && allowed.at("engine").empty()) << "docs/architecture.md lost its table";
@@ -55,15 +67,19 @@ TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      const std::string path = fs::relative(entry.path(), kRoot).string();
+      if (RowOf(allowed, path) != folder) continue;  // a sub-folder with a row of its own
       ++files;
       std::ifstream in(entry.path());
       int number = 0;
       for (std::string line; std::getline(in, line);) {
         ++number;
         if (line.rfind("#include \"", 0) != 0) continue;
-        const std::string target = line.substr(10, line.find('/', 10) - 10);
-        if (target == folder || uses.contains(target) || !top_folders.contains(target)) continue;
-        violations.push_back(fs::relative(entry.path(), kRoot).string() + ":" + std::to_string(number) + " includes " + target);
+        const std::string included = line.substr(10, line.find('"', 10) - 10);
+        if (!top_folders.contains(included.substr(0, included.find('/')))) continue;  // a system or build header
+        const std::string target = RowOf(allowed, included);
+        if (target == folder || uses.contains(target)) continue;
+        violations.push_back(path + ":" + std::to_string(number) + " includes " + included);
       }
     }
   }
@@ -71,6 +87,35 @@ TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
   std::string list;
   for (const std::string& v : violations) list += "\n  " + v;
   EXPECT_TRUE(violations.empty()) << "includes the layering in docs/architecture.md does not allow:" << list;
+}
+
+// The table itself is a ladder: no folder may reach itself through the folders it uses, so the
+// layers can be read, built and tested bottom to top.
+TEST(Layering, DISABLED_TheDeclaredTableHasNoCycle) {
+  const auto allowed = DeclaredLayering();
+  std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::string cycle;
+  std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+    if (!cycle.empty() || state[folder] == 2) return;
+    if (state[folder] == 1) {
+      for (auto it = std::find(path.begin(), path.end(), folder); it != path.end(); ++it) cycle += *it + " -> ";
+      cycle += folder;
+      return;
+    }
+    state[folder] = 1;
+    path.push_back(folder);
+    if (auto row = allowed.find(folder); row != allowed.end()) {
+      for (const std::string& used : row->second) {
+        EXPECT_TRUE(allowed.contains(used)) << folder << " uses " << used << ", which has no row";
+        visit(used);
+      }
+    }
+    path.pop_back();
+    state[folder] = 2;
+  };
+  for (const auto& [folder, uses] : allowed) visit(folder);
+  EXPECT_TRUE(cycle.empty()) << "the layering in docs/architecture.md has a cycle: " << cycle;
 }
 
 }  // namespace

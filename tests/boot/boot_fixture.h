@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "boot/register_components.h"
 #include "engine/content/package_files.h"
 #include "engine/content/resources.h"

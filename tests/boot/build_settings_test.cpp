@@ -1,7 +1,7 @@
 // Build settings text: refused past the JSON nesting limit, read up to it.
 #include <gtest/gtest.h>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "tests/support/nested_json.h"
 
 TEST(BuildSettings, NestingPastTheJsonLimitIsRefusedAndUpToItReads) {

@@ -1,9 +1,9 @@
 // Singleton bases: construction order, the failure text, and re-creation of component singletons.
 #include <gtest/gtest.h>
 
-#include "boot/coroutine_controller.h"
-#include "boot/singleton.h"
-#include "boot/u_global_singleton.h"
+#include "base/coroutine_controller.h"
+#include "base/singleton.h"
+#include "base/u_global_singleton.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The version-record getters: values, defaults and the server-then-local fall-back.
 #include <gtest/gtest.h>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "tests/boot/boot_fixture.h"
 
 using Game::GameDefine;

@@ -3,7 +3,7 @@
 // synchronous keyed loads work on it; nothing is to download.
 #include <algorithm>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/audio_clip.h"
 #include "engine/content/material.h"
 #include "engine/content/scene_instance.h"

@@ -10,7 +10,7 @@
 
 #include <rapidjson/document.h>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "boot/exception_manager.h"
 #include "engine/services/crash_report.h"
 #include "platform/device_util.h"

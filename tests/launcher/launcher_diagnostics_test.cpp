@@ -1,5 +1,5 @@
 // The launcher's catalog diagnostic: its log lines with the server's catalog unchanged and changed.
-#include "boot/coroutine_controller.h"
+#include "base/coroutine_controller.h"
 #include "engine/content/content_system.h"
 #include "engine/content/integrity.h"
 #include "tests/launcher/launcher_fixture.h"

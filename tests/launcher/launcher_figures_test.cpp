@@ -2,7 +2,7 @@
 // the store pages of the forced update.
 #include <gtest/gtest.h>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "boot/game_launcher.h"
 #include "boot/launcher_figures.h"
 #include "tests/support/engine_fixture.h"

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "net/aes.h"
 #include "tests/support/engine_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "net/http_manager.h"
 #include "tests/lua_api/lua_api_fixture.h"
 #include "tests/web/web_fixture.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "engine/content/integrity.h"
 #include "net/downloader.h"
 #include "tests/support/temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "boot/coroutine_controller.h"
-#include "boot/game_define.h"
+#include "base/coroutine_controller.h"
+#include "base/game_define.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
 #include "storage/base64.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/lua/env.h"
 #include "engine/services/native_bridge.h"
 #include "engine/services/notifications.h"

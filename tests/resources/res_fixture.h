@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/content/content_catalog.h"
 #include "engine/content/content_system.h"

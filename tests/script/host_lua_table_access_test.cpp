@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/host_lua_table.h"
+#include "script/lua_table/host_lua_table.h"
 
 using Common::Utils::HostLuaTable;
 

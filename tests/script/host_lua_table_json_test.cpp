@@ -1,5 +1,5 @@
 // The JSON form of a tree: what the luatable tool reads, and how it rejects a bad shape.
-#include "script/host_lua_table_json.h"
+#include "script/lua_table/host_lua_table_json.h"
 
 #include <gtest/gtest.h>
 

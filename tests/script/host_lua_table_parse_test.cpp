@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "script/host_lua_table.h"
-#include "script/host_lua_table_json.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/host_lua_table_json.h"
 
 using Common::Utils::HostLuaTable;
 using Common::Utils::luatable::ToJson;

@@ -8,9 +8,9 @@
 
 #include "engine/core/log.h"
 #include "lua_table_test_files.h"
-#include "script/host_lua_table.h"
-#include "script/host_lua_table_json.h"
-#include "script/lua_table_writer.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/host_lua_table_json.h"
+#include "script/lua_table/lua_table_writer.h"
 #include "tests/support/temp_dir.h"
 
 using Common::Utils::HostLuaTable;

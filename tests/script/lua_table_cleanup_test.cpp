@@ -1,5 +1,5 @@
 // The clean-up of Lua-table text: comments and white space removed exactly as the clean-up pattern does.
-#include "script/lua_table_cleanup.h"
+#include "script/lua_table/lua_table_cleanup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lua_table_test_files.h"
-#include "script/host_lua_table.h"
+#include "script/lua_table/host_lua_table.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 

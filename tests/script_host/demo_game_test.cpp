@@ -12,7 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

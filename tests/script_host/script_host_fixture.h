@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/resources.h"

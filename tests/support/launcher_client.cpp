@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "boot/build_settings.h"
-#include "boot/game_define.h"
+#include "base/build_settings.h"
+#include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "boot/localization_manager.h"
 #include "boot/register_components.h"

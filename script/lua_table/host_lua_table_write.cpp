@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "script/host_lua_table.h"
-#include "script/lua_table_writer.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/lua_table_writer.h"
 
 namespace Common::Utils {
 

@@ -1,5 +1,5 @@
 // ParseResult: progress counters of an asynchronous parse.
-#include "script/parse_result.h"
+#include "script/lua_table/parse_result.h"
 
 namespace Common::Utils {
 

@@ -1,5 +1,5 @@
 // Finding where well-formed UTF-8 ends, by the table of well-formed byte sequences.
-#include "script/lua_table_utf8.h"
+#include "script/lua_table/lua_table_utf8.h"
 
 namespace Common::Utils::luatable {
 

@@ -1,12 +1,12 @@
 // The single-pass Lua-table scanner, with an explicit stack of open tables instead of recursion.
-#include "script/lua_table_scanner.h"
+#include "script/lua_table/lua_table_scanner.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "script/lua_table_syntax_index.h"
+#include "script/lua_table/lua_table_syntax_index.h"
 
 namespace Common::Utils::luatable {
 

@@ -1,7 +1,7 @@
 // GameDefine statics: paths, server lists, language names and the interface canvas.
-#include "boot/game_define.h"
+#include "base/game_define.h"
 
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -1,5 +1,5 @@
 // Integer and boolean classification of Lua-table key and value texts.
-#include "script/lua_table_value_kind.h"
+#include "script/lua_table/lua_table_value_kind.h"
 
 namespace Common::Utils::luatable {
 

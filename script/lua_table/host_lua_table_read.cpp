@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "script/host_lua_table.h"
-#include "script/lua_table_cleanup.h"
-#include "script/lua_table_file.h"
-#include "script/lua_table_scanner.h"
+#include "script/lua_table/host_lua_table.h"
+#include "script/lua_table/lua_table_cleanup.h"
+#include "script/lua_table/lua_table_file.h"
+#include "script/lua_table/lua_table_scanner.h"
 
 namespace Common::Utils {
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "storage/ordered_map.h"
-#include "script/parse_result.h"
-#include "script/write_result.h"
+#include "script/lua_table/parse_result.h"
+#include "script/lua_table/write_result.h"
 
 namespace Common::Utils {
 

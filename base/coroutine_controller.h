@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "boot/u_global_singleton.h"
+#include "base/u_global_singleton.h"
 #include "engine/core/task.h"
 
 namespace Common::Utils {

@@ -1,5 +1,5 @@
 // The Lua-table writer: the fixed line layout, walked with an explicit stack, into a buffered sink.
-#include "script/lua_table_writer.h"
+#include "script/lua_table/lua_table_writer.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "script/lua_table_value_kind.h"
+#include "script/lua_table/lua_table_value_kind.h"
 
 namespace Common::Utils::luatable {
 

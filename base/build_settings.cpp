@@ -1,5 +1,5 @@
 // Build-settings parsing.
-#include "boot/build_settings.h"
+#include "base/build_settings.h"
 
 #include <rapidjson/document.h>
 

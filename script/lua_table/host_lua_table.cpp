@@ -1,9 +1,9 @@
 // HostLuaTable: construction, destruction, access to values and child tables, write counts, workers.
-#include "script/host_lua_table.h"
+#include "script/lua_table/host_lua_table.h"
 
 #include <vector>
 
-#include "script/lua_table_scanner.h"
+#include "script/lua_table/lua_table_scanner.h"
 
 namespace Common::Utils {
 

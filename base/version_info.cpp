@@ -1,10 +1,10 @@
 // VersionInfo: reading the local and server version records and their typed getters.
-#include "boot/game_define.h"
+#include "base/game_define.h"
 #include "engine/content/package_files.h"
 #include "engine/content/runtime_path.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "script/host_lua_table.h"
+#include "script/lua_table/host_lua_table.h"
 #include "storage/file_helper.h"
 
 namespace Game {

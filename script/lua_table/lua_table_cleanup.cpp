@@ -1,5 +1,5 @@
 // Comment and white-space removal for Lua-table text, reproducing the clean-up pattern in one pass.
-#include "script/lua_table_cleanup.h"
+#include "script/lua_table/lua_table_cleanup.h"
 
 #include <array>
 #include <cstdint>

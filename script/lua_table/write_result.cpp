@@ -1,5 +1,5 @@
 // WriteResult: progress counters of an asynchronous write.
-#include "script/write_result.h"
+#include "script/lua_table/write_result.h"
 
 namespace Common::Utils {
 

@@ -1,5 +1,5 @@
 // Conversion between HostLuaTable trees and their JSON form, without recursion in either direction.
-#include "script/host_lua_table_json.h"
+#include "script/lua_table/host_lua_table_json.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_parse.h"
-#include "script/lua_table_utf8.h"
+#include "script/lua_table/lua_table_utf8.h"
 
 namespace Common::Utils::luatable {
 

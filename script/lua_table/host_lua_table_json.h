@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/host_lua_table.h"
+#include "script/lua_table/host_lua_table.h"
 
 namespace Common::Utils::luatable {
 

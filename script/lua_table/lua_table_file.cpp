@@ -1,5 +1,5 @@
 // Reading Lua-table text files.
-#include "script/lua_table_file.h"
+#include "script/lua_table/lua_table_file.h"
 
 #include <cerrno>
 #include <cstdio>
