@@ -105,8 +105,8 @@ engine::Task GameLauncher::CheckCDN() {
   args.Set("device", VersionInfo::Device());
   args.Set("platform", VersionInfo::Platform());
   args.Set("country_id", country);
-  engine::LogInfo("Request CDN with args: \nclientv->" + VersionInfo::AppVer() + " \nplatform->" + VersionInfo::Platform() +
-                  " \nlocale->" + VersionInfo::Locale() + " \ncountry_id->" + country + " \nDevice->" + VersionInfo::Device() + "\n");
+  engine::LogInfo("Request CDN with args: \nclientv->{0} \nplatform->{1} \nlocale->{2} \ncountry_id->{3} \nDevice->{4}\n",
+                  VersionInfo::AppVer(), VersionInfo::Platform(), VersionInfo::Locale(), country, VersionInfo::Device());
   serverListFailure_.clear();
   serverListForm_.reset();
   try {
@@ -175,9 +175,9 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
 engine::Task GameLauncher::CheckKeyed() {
   engine::Engine& engine = engine::Engine::Current();
   engine::ContentSystem& content = engine::ContentSystem::Instance();
-  engine::LogInfo("CDN URL->" + GameDefine::ASSETS_CDN_URL);
+  engine::LogInfo("CDN URL->{0}", GameDefine::ASSETS_CDN_URL);
   const std::string localCatalog = content.RuntimePath() + "/catalog.json";
-  engine::LogInfo("Load Local Catalog->" + (FileHelper::FileExists(localCatalog) ? localCatalog : std::string("(none)")));
+  engine::LogInfo("Load Local Catalog->{0}", FileHelper::FileExists(localCatalog) ? localCatalog : std::string("(none)"));
   if (auto text = engine.packageFiles().ReadText(GameDefine::ASSET_CATALOG_INFO)) {
     catalogText_ = *text;
   } else if (FileHelper::FileExists(localCatalog)) {
@@ -239,7 +239,7 @@ void GameLauncher::EnterGame(bool /*realy*/) {
 
 std::string GameLauncher::StorePageFor(const std::string& channel) {
   const BuildSettings& settings = BuildSettings::Current();
-  if (channel == "Default") return engine::Format(settings.store_page_default, engine::Engine::Current().application().identifier);
+  if (channel == "Default") return engine::FormatContentTemplate(settings.store_page_default, engine::Engine::Current().application().identifier);
   if (channel == "Tap") return settings.store_page_tap;
   return {};
 }

@@ -82,7 +82,7 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
   // The cached path from the content cache folder's name on.
   const std::string persistent = engine::Engine::Current().application().persistentDataPath + "/";
   const std::string relative = cachedPath.rfind(persistent, 0) == 0 ? cachedPath.substr(persistent.size()) : std::string();
-  engine::LogInfo("checkHandler check version url->" + versionUrl + " path->" + relative);
+  engine::LogInfo("checkHandler check version url->{0} path->{1}", versionUrl, relative);
   if (relative.empty()) {
     // No file of our own to download into: nothing to compare, the catalog check follows.
     StartStep(CheckCatalog(runTimeData));
@@ -100,9 +100,9 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
     VersionInfo::TarStr = FileHelper::SafeReadAllText(figures::VersionPathOf(cachedPath));
     // A record without "min_ver" names no minimum: it counts as 0 and forces nothing.
     const std::string server = VersionInfo::SerVer().value_or("");
-    engine::LogInfo("checkHandler server version->" + server);
+    engine::LogInfo("checkHandler server version->{0}", server);
     const std::string local = engine::Engine::Current().application().version;
-    engine::LogInfo("checkHandler local version->" + local);
+    engine::LogInfo("checkHandler local version->{0}", local);
     const std::int64_t serverNumber = figures::VersionNumber(server);
     const std::int64_t localNumber = figures::VersionNumber(local);
     engine::LogInfo("checkHandler server->{0} local->{1}", serverNumber, localNumber);
@@ -121,7 +121,7 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
   ResManager* res = ResManager::Instance();
   runtimeData_ = runTimeData;
   const std::string url = res->AGetRemoteCatalogUrl(runTimeData.get()).value_or("");
-  engine::LogInfo("checkHandler check catalog url->" + url);
+  engine::LogInfo("checkHandler check catalog url->{0}", url);
   engine::OperationHandle checkHandler = res->CheckCatalog(url, this);
   co_await engine::WaitFor(checkHandler);
 
@@ -158,7 +158,7 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
     }
   }
   if (cachedHash) cachedHash = TrimmedHash(*cachedHash);
-  engine::LogInfo("checkHandler remoteHash->" + remoteHash + " cachedHash->" + cachedHash.value_or(""));
+  engine::LogInfo("checkHandler remoteHash->{0} cachedHash->{1}", remoteHash, cachedHash.value_or(""));
 
   if (!cachedHash || *cachedHash != remoteHash) {
     if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
@@ -183,7 +183,7 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
 }
 
 void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& cachePath) {
-  engine::LogInfo("downLoadHandler url->" + url + " path->" + cachePath);
+  engine::LogInfo("downLoadHandler url->{0} path->{1}", url, cachePath);
   FileHelper::SafeDeleteFile(cachePath);
   HTTPManager::Instance()->DownloadFile(
       url, cachePath,

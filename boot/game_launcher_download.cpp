@@ -73,7 +73,7 @@ engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ResourceLocationP
 void GameLauncher::ShowConfirmation(double size, std::function<void()> download) {
   LocalizationManager* texts = LocalizationManager::Instance();
   const std::string version = engine::Format("{0}({1})", VersionInfo::AppVer(), VersionInfo::ResVer());
-  const std::string content = engine::Format(texts->GetValue("LC_WORD_UPDATE_NEW_CONTENT"), version, figures::Megabytes(size) + "MB");
+  const std::string content = engine::FormatContentTemplate(texts->GetValue("LC_WORD_UPDATE_NEW_CONTENT"), version, figures::Megabytes(size) + "MB");
   HintView::Show(texts->GetValue("LC_WORD_OPTIONAL_UPDATE_POP_TITLE"), content, [size, download = std::move(download)] {
     engine::LogInfo("file download total size->{0}", figures::General(size));
     download();
@@ -84,7 +84,7 @@ void GameLauncher::ShowDownloadProgress(double doneBytes, double totalSize, doub
   SetProgress(static_cast<float>(percent));
   const std::string figuresText =
       engine::Format("{0}/{1}MB({2}%)", figures::Megabytes(doneBytes), figures::Megabytes(totalSize), figures::General(percent));
-  SetProgressText(engine::Format(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figuresText));
+  SetProgressText(engine::FormatContentTemplate(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figuresText));
 }
 
 void GameLauncher::ShowDownloadFailure(const std::string& reason) {

@@ -10,7 +10,8 @@ namespace Common::Utils {
 
 namespace {
 
-bool Replace(const std::string& path, std::span<const uint8_t> data, std::string_view format, std::string* error) {
+bool Replace(const std::string& path, std::span<const uint8_t> data, FileGuard::FailureFormat<1> format,
+             std::string* error) {
   if (path.empty()) {
     if (error) *error = "the path is empty";
     return false;

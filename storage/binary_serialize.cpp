@@ -42,7 +42,7 @@ void BinarySerialize::FormatPath(std::string& path, std::string& name) {
   path.resize(slash);
 }
 
-std::optional<std::string> BinarySerialize::FilePath(std::string path, std::string_view failureFormat) {
+std::optional<std::string> BinarySerialize::FilePath(std::string path, engine::BasicFormatString<2> failureFormat) {
   std::string name;
   FormatPath(path, name);
   if (!engine::Engine::HasCurrent()) {
@@ -91,7 +91,7 @@ bool BinarySerialize::WriteFile(const std::string& file, const std::vector<uint8
 }
 
 std::optional<std::vector<uint8_t>> BinarySerialize::ReadFile(const std::string& file) {
-  static constexpr std::string_view kFailed = "Binary Deserialize failed! path = {0} with err = {1}";
+  static constexpr Common::Utils::FileGuard::FailureFormat<1> kFailed = "Binary Deserialize failed! path = {0} with err = {1}";
   return Common::Utils::FileGuard::Run<std::optional<std::vector<uint8_t>>>(
       std::nullopt,
       [&]() -> std::optional<std::vector<uint8_t>> {

@@ -38,7 +38,7 @@ class BinarySerialize {
   // The file for `path`: the persistent data directory, "/", the folder part (created, with its
   // parents, if missing) and the name part. None (logged with `failureFormat`) when there is no
   // engine to give the directory or the folder cannot be made.
-  static std::optional<std::string> FilePath(std::string path, std::string_view failureFormat);
+  static std::optional<std::string> FilePath(std::string path, engine::BasicFormatString<2> failureFormat);
 
   // Logs "Binary Serialize file {0}" and writes `data` to the file for `path`, replacing it whole: a
   // failure leaves the old file as it was.

@@ -1,6 +1,7 @@
 // The catch-and-log wrapper behind every guarded file operation.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -17,10 +18,15 @@ inline std::string ErrorMessage(const std::exception& error) {
   return error.what();
 }
 
+// The error line of a guarded operation: a format literal with one placeholder per argument and a
+// last one for the error's description.
+template <std::size_t ArgCount>
+using FailureFormat = engine::BasicFormatString<ArgCount + 1>;
+
 // True when `error` is empty; otherwise writes one error line — `format` filled with `args` and then
 // the error's description — and gives false. The way a body passed to Run reports a failed step.
 template <typename... Args>
-bool Succeeded(const std::error_code& error, std::string_view format, const Args&... args) {
+bool Succeeded(const std::error_code& error, FailureFormat<sizeof...(Args)> format, const Args&... args) {
   if (!error) return true;
   engine::LogError(format, args..., error.message());
   return false;
@@ -30,7 +36,7 @@ bool Succeeded(const std::error_code& error, std::string_view format, const Args
 // is left is mostly running out of memory) instead writes one error line — `format` filled with
 // `args` and then the error's message — and returns `failed`.
 template <typename Result, typename Body, typename... Args>
-Result Run(Result failed, Body&& body, std::string_view format, const Args&... args) {
+Result Run(Result failed, Body&& body, FailureFormat<sizeof...(Args)> format, const Args&... args) {
   try {
     return body();
   } catch (const std::exception& error) {

@@ -30,7 +30,7 @@ std::optional<std::string> FileHelper::GetFileNameFromUrl(std::string_view url) 
 
 bool FileHelper::CheckFileDir(const std::string& filePath) {
   if (filePath.empty()) return false;
-  static constexpr std::string_view kFailed = "CheckFileDir failed! path = {0} with err = {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "CheckFileDir failed! path = {0} with err = {1}";
   return FileGuard::Run(
       false, [&] { return FileGuard::Succeeded(FileIo::CreateParentFolders(filePath), kFailed, filePath); }, kFailed,
       filePath);

@@ -60,14 +60,14 @@ std::error_code RemoveTree(const fs::path& dir) {
 }  // namespace
 
 bool FileHelper::DeleteDirectory(const std::string& dirPath) {
-  static constexpr std::string_view kFailed = "DeleteDirectory failed! path = {0} with err = {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "DeleteDirectory failed! path = {0} with err = {1}";
   return FileGuard::Run(
       false, [&] { return FileGuard::Succeeded(RemoveTree(dirPath), kFailed, dirPath); }, kFailed, dirPath);
 }
 
 bool FileHelper::SafeClearDir(const std::string& folderPath) {
   if (folderPath.empty()) return false;
-  static constexpr std::string_view kFailed = "SafeClearDir failed! path = {0} with err = {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "SafeClearDir failed! path = {0} with err = {1}";
   return FileGuard::Run(
       false,
       [&] {
@@ -81,7 +81,7 @@ bool FileHelper::SafeClearDir(const std::string& folderPath) {
 
 bool FileHelper::SafeDeleteDir(const std::string& folderPath) {
   if (folderPath.empty()) return false;
-  static constexpr std::string_view kFailed = "SafeDeleteDir failed! path = {0} with err: {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "SafeDeleteDir failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] { return !DirExists(folderPath) || FileGuard::Succeeded(RemoveTree(folderPath), kFailed, folderPath); },
@@ -90,7 +90,7 @@ bool FileHelper::SafeDeleteDir(const std::string& folderPath) {
 
 bool FileHelper::SafeDeleteFiles(const std::string& folderPath, std::string_view reg) {
   if (folderPath.empty() || !DirExists(folderPath)) return false;
-  static constexpr std::string_view kFailed = "SafeDeleteFiles failed! path = {0} with err: {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "SafeDeleteFiles failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] {
@@ -104,7 +104,7 @@ bool FileHelper::SafeDeleteFiles(const std::string& folderPath, std::string_view
 
 bool FileHelper::SafeCopyDir(const std::string& fromDir, const std::string& toDir, std::string_view reg) {
   if (fromDir.empty() || !DirExists(fromDir)) return false;
-  static constexpr std::string_view kFailed = "SafeCopyDir failed! fromDir = {0}, toDir = {1}, with err = {2}";
+  static constexpr FileGuard::FailureFormat<2> kFailed = "SafeCopyDir failed! fromDir = {0}, toDir = {1}, with err = {2}";
   return FileGuard::Run(
       false,
       [&] {

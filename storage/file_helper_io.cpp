@@ -21,7 +21,7 @@ std::span<const uint8_t> AsBytes(std::string_view text) {
 }
 
 // Every write: its folders, the reset of an existing file, the content; `format` is the operation's error line.
-bool Write(const std::string& outFile, std::span<const uint8_t> content, std::string_view format) {
+bool Write(const std::string& outFile, std::span<const uint8_t> content, FileGuard::FailureFormat<1> format) {
   if (outFile.empty()) return false;
   return FileGuard::Run(
       false,
@@ -35,7 +35,7 @@ bool Write(const std::string& outFile, std::span<const uint8_t> content, std::st
 }
 
 // The reads' shared path: none at once when nothing is there, the bytes or a logged failure otherwise.
-std::optional<Bytes> Read(const std::string& inFile, std::string_view format) {
+std::optional<Bytes> Read(const std::string& inFile, FileGuard::FailureFormat<1> format) {
   if (inFile.empty()) return std::nullopt;
   std::error_code ec;
   if (fs::status(inFile, ec).type() == fs::file_type::not_found) return std::nullopt;

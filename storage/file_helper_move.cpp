@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 bool FileHelper::SafeDeleteFile(const std::string& filePath) {
   if (filePath.empty()) return false;
-  static constexpr std::string_view kFailed = "SafeDeleteFile failed! path = {0} with err: {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "SafeDeleteFile failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] {
@@ -29,7 +29,7 @@ bool FileHelper::SafeDeleteFile(const std::string& filePath) {
 
 bool FileHelper::SafeRenameFile(const std::string& sourceFileName, const std::string& destFileName) {
   if (sourceFileName.empty()) return false;
-  static constexpr std::string_view kFailed = "SafeRenameFile failed! path = {0} with err: {1}";
+  static constexpr FileGuard::FailureFormat<1> kFailed = "SafeRenameFile failed! path = {0} with err: {1}";
   return FileGuard::Run(
       false,
       [&] {
@@ -44,7 +44,7 @@ bool FileHelper::SafeRenameFile(const std::string& sourceFileName, const std::st
 
 bool FileHelper::SafeCopyFile(const std::string& fromFile, const std::string& toFile) {
   if (fromFile.empty() || !FileExists(fromFile)) return false;
-  static constexpr std::string_view kFailed = "SafeCopyFile failed! formFile = {0}, toFile = {1}, with err = {2}";
+  static constexpr FileGuard::FailureFormat<2> kFailed = "SafeCopyFile failed! formFile = {0}, toFile = {1}, with err = {2}";
   return FileGuard::Run(
       false,
       [&] {

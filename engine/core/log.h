@@ -83,21 +83,28 @@ class Log {
   static void SetMainThread();
 };
 
+// A line from a format literal and its arguments; outside data goes in as an argument only.
 template <typename... Args>
-void LogInfo(std::string_view format, const Args&... args) {
+void LogInfo(FormatString<Args...> format, const Args&... args) {
   if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Log, Format(format, args...));
 }
 template <typename... Args>
-void LogWarning(std::string_view format, const Args&... args) {
+void LogWarning(FormatString<Args...> format, const Args&... args) {
   if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Warning, Format(format, args...));
 }
 template <typename... Args>
-void LogError(std::string_view format, const Args&... args) {
+void LogError(FormatString<Args...> format, const Args&... args) {
   if (!Log::Enabled()) return;  // no formatting for a line nobody gets
   Log::Write(LogKind::Error, Format(format, args...));
 }
+
+// A line of ready text, written as it is: braces in it are not placeholders. Chosen over the
+// templates above for a call without arguments, literal or not.
+inline void LogInfo(std::string_view text) { Log::Write(LogKind::Log, std::string(text)); }
+inline void LogWarning(std::string_view text) { Log::Write(LogKind::Warning, std::string(text)); }
+inline void LogError(std::string_view text) { Log::Write(LogKind::Error, std::string(text)); }
 
 // Attaches a capture sink for the lifetime of the object (tests).
 class ScopedLogCapture {

@@ -28,6 +28,20 @@ TEST(Log, FileSinkWritesKindTabMessageWithEscapedNewlines) {
   EXPECT_EQ(text.str(), "log\tplain\nwarning\ttwo\\nlines\nerror\te\nassert\ta\nexception\tx\n");
 }
 
+// Braces in outside data (a server answer, a path) reach the log as they are, as an argument and as a
+// line of ready text alike.
+TEST(Log, BracesInOutsideDataAreWrittenVerbatim) {
+  engine::ScopedLogCapture capture;
+  const std::string answer = "version {0} {{1}} }}";
+  engine::LogInfo("server version->{0}", answer);
+  engine::LogWarning("server version->" + answer);
+  engine::LogError(answer);
+  EXPECT_EQ(capture->lines.size(), 3u);
+  EXPECT_EQ(capture->Messages(engine::LogKind::Log), std::vector<std::string>{"server version->version {0} {{1}} }}"});
+  EXPECT_EQ(capture->Messages(engine::LogKind::Warning), std::vector<std::string>{"server version->version {0} {{1}} }}"});
+  EXPECT_EQ(capture->Messages(engine::LogKind::Error), std::vector<std::string>{"version {0} {{1}} }}"});
+}
+
 TEST(Log, LinesFromWorkersReachTheEventOnTheMainThread) {
   engine::Log::SetMainThread();
   std::vector<std::string> seen;
