@@ -134,15 +134,14 @@ struct Ground {
     std::ofstream(aa / "catalog.json", std::ios::binary) << catalog_text;
     engine::RuntimeSettings settings;
     settings.contentVersion = "1.0.0";
-    settings.AddCatalog("BuiltinCatalog", std::string("{") + engine::kRuntimePathProperty + "}/catalog.json", engine::kContentCatalogProviderId);
+    settings.AddCatalog("BuiltinCatalog", std::string("{") + engine::kRuntimePathProperty + "}/catalog.json", engine::kFileDataProviderId,
+                        engine::ResourceType::ContentCatalog);
     std::ofstream(aa / "settings.json", std::ios::binary) << settings.ToJson();
 
     engine::Log::SetEnabled(false);
-    engine::ContentSystem::ResetInstance();
     engine = std::make_unique<engine::Engine>();
     engine->packageFiles().SetRoot(root / "package");
     engine->application().persistentDataPath = (root / "data").string();
-    Game::GameDefine::ResetForNewRun();
     Common::Extend::KeyedAssetsEx::Init();
     Common::Extend::KeyedAssetsEx::ResetTransformFunc();
     auto init = engine::ContentSystem::Instance().InitializeAsync();
@@ -150,9 +149,7 @@ struct Ground {
     ResManager::Instance()->GetAssetBundleMap(catalog_text);
   }
   ~Ground() {
-    ResManager::Instance()->ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
-    engine.reset();
+    engine.reset();  // the content system and the resource manager go with it
     std::error_code ec;
     fs::remove_all(root, ec);
   }

@@ -80,7 +80,7 @@ std::vector<engine::ContentKey> ResManager::CullAndConvertValidKeyList(const std
   }
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   auto update = std::make_shared<engine::BasicResourceLocation>("Update Res", content.RuntimePath() + "/settings.json",
-                                                                engine::kJsonAssetProviderId, engine::ResourceType::TextAsset, keyList);
+                                                                engine::kFileDataProviderId, engine::ResourceType::TextAsset, keyList);
   return {engine::ContentKey(engine::ResourceLocationPtr(update))};
 }
 

@@ -35,7 +35,7 @@ engine::OperationHandle ResManager::AutoUpdateInitializeAsync(const Owner& refer
 engine::OperationHandle ResManager::ALoadRuntimeData(const Owner& refer, HandleCallback cb) {
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   engine::ResourceLocationPtr location =
-      AdHoc("RuntimeData", content.RuntimePath() + "/settings.json", engine::kJsonAssetProviderId, engine::ResourceType::RuntimeSettings);
+      AdHoc("RuntimeData", content.RuntimePath() + "/settings.json", engine::kFileDataProviderId, engine::ResourceType::RuntimeSettings);
   return FileAndNotify(content.LoadAssetAsync(location, engine::ResourceType::RuntimeSettings), refer, std::move(cb));
 }
 
@@ -61,7 +61,7 @@ std::string ResManager::AGetCachedCatalogUrl(const std::string& urlRemoteCatalog
 
 engine::OperationHandle ResManager::CheckCatalog(const std::string& urlRemoteCatalog, const Owner& refer, HandleCallback cb) {
   const std::string url = ReplaceAll(urlRemoteCatalog, ".json", ".hash");
-  engine::ResourceLocationPtr location = AdHoc(url, url, engine::kTextDataProviderId, engine::ResourceType::TextAsset);
+  engine::ResourceLocationPtr location = AdHoc(url, url, engine::kFileDataProviderId, engine::ResourceType::TextAsset);
   return FileAndNotify(engine::ContentSystem::Instance().LoadAssetAsync(location, engine::ResourceType::TextAsset), refer, std::move(cb));
 }
 

@@ -167,8 +167,10 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   };
   engine::RuntimeSettings settings;
   settings.contentVersion = version;
-  settings.AddCatalog("RemoteCatalogHash", "{" + std::string(kRemoteBaseProperty) + "}/catalog_" + version + ".hash", engine::kTextDataProviderId);
-  settings.AddCatalog("BuiltinCatalog", "{" + std::string(engine::kRuntimePathProperty) + "}/catalog.json", engine::kContentCatalogProviderId);
+  settings.AddCatalog("RemoteCatalogHash", "{" + std::string(kRemoteBaseProperty) + "}/catalog_" + version + ".hash", engine::kFileDataProviderId,
+                      engine::ResourceType::TextAsset);
+  settings.AddCatalog("BuiltinCatalog", "{" + std::string(engine::kRuntimePathProperty) + "}/catalog.json", engine::kFileDataProviderId,
+                      engine::ResourceType::ContentCatalog);
 
   package.Write("aa/catalog.json", builtin_text);
   package.Write("aa/catalog.hash", md5(builtin_text));

@@ -24,14 +24,15 @@ std::string_view FileNameOf(std::string_view address) {
 }
 
 bool IsHashEntry(const ResourceLocation& entry) {
-  return entry.ProviderId() == kTextDataProviderId && EndsWith(entry.InternalId(), kHashSuffix);
+  return entry.ProviderId() == kFileDataProviderId && entry.Type() == ResourceType::TextAsset &&
+         EndsWith(entry.InternalId(), kHashSuffix);
 }
 
 CatalogUpdateSource SourceOf(const ResourceLocationPtr& hashEntry) {
   const std::string& id = hashEntry->InternalId();
   const std::string catalog = id.substr(0, id.size() - kHashSuffix.size()) + ".json";
-  auto hash = std::make_shared<BasicResourceLocation>(hashEntry->PrimaryKey(), id, kTextDataProviderId, ResourceType::TextAsset);
-  return {hash, std::make_shared<BasicResourceLocation>(catalog, catalog, kContentCatalogProviderId, ResourceType::ContentCatalog)};
+  auto hash = std::make_shared<BasicResourceLocation>(hashEntry->PrimaryKey(), id, kFileDataProviderId, ResourceType::TextAsset);
+  return {hash, std::make_shared<BasicResourceLocation>(catalog, catalog, kFileDataProviderId, ResourceType::ContentCatalog)};
 }
 
 // Holds a list of acquisitions for an operation and runs `done` once all of them ended, but never
@@ -79,7 +80,7 @@ std::optional<CatalogUpdateSource> FindCatalogUpdateSource(const ContentSystem& 
       hashEntry = entry;
       CatalogUpdateSource source = SourceOf(entry);
       if (FileNameOf(content.TransformInternalId(*source.catalog)) == FileNameOf(address)) return source;
-    } else if (hashEntry && entry->ProviderId() == kContentCatalogProviderId && content.TransformInternalId(*entry) == address) {
+    } else if (hashEntry && entry->Type() == ResourceType::ContentCatalog && content.TransformInternalId(*entry) == address) {
       return SourceOf(hashEntry);
     }
   }

@@ -29,7 +29,7 @@ class ContentSystem;
 // Where a tied catalog's newer version is found.
 struct CatalogUpdateSource {
   ResourceLocationPtr hash;     // the settings' remote hash location (a TextAsset)
-  ResourceLocationPtr catalog;  // the remote catalog, read by the catalog provider
+  ResourceLocationPtr catalog;  // the remote catalog, read by the file provider as a ContentCatalog
 };
 
 // The update source the settings tie `locator` to; none when it has no origin or is not tied.

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/content/provider_ids.h"
 #include "engine/core/format.h"
 #include "engine/core/json_parse.h"
 
@@ -66,6 +67,9 @@ bool ReadEntry(const Json& value, CatalogEntry* entry, std::string* error) {
     if (!parsed) return Fail(error, "unknown type \"" + type + "\"");
     entry->type = *parsed;
   }
+  ProviderAndType current = ProviderOfStoredLocation(std::move(entry->provider), entry->type);
+  entry->provider = std::move(current.provider);
+  entry->type = current.type;
   auto deps = value.FindMember("dependencies");
   if (deps != value.MemberEnd()) {
     if (!deps->value.IsArray()) return Fail(error, "\"dependencies\" must be a list of keys");

@@ -6,7 +6,7 @@
 namespace engine {
 
 TypedOperationHandle<ResourceLocator> ContentSystem::LoadContentCatalogAsync(const std::string& path, bool autoRelease) {
-  auto location = std::make_shared<BasicResourceLocation>(path, path, kContentCatalogProviderId, ResourceType::ContentCatalog);
+  auto location = std::make_shared<BasicResourceLocation>(path, path, kFileDataProviderId, ResourceType::ContentCatalog);
   std::shared_ptr<HandleToken> token = Provide(location, ResourceType::ContentCatalog, 0);
   token->operation->WhenDone([this, life = std::weak_ptr<int>(life_), token] {
     if (life.expired() || !token->IsValid() || token->operation->status() != OperationStatus::Succeeded) return;
@@ -33,7 +33,7 @@ TypedOperationHandle<ResourceLocator> ContentSystem::InitializeAsync() {
   initialization_ = op;
 
   auto settings_location = std::make_shared<BasicResourceLocation>(
-      "RuntimeSettings", "{" + std::string(kRuntimePathProperty) + "}/settings.json", kJsonAssetProviderId, ResourceType::RuntimeSettings);
+      "RuntimeSettings", "{" + std::string(kRuntimePathProperty) + "}/settings.json", kFileDataProviderId, ResourceType::RuntimeSettings);
   std::shared_ptr<HandleToken> settings = Provide(settings_location, ResourceType::RuntimeSettings, 0);
   auto catalogs = std::make_shared<std::vector<std::shared_ptr<HandleToken>>>();
   op->OnDestroy([settings, catalogs] {
@@ -54,7 +54,7 @@ TypedOperationHandle<ResourceLocator> ContentSystem::InitializeAsync() {
     }
     settings_ = record;
     for (const ResourceLocationPtr& location : record->catalogLocations) {
-      if (location->ProviderId() == kContentCatalogProviderId) catalogs->push_back(Provide(location, ResourceType::ContentCatalog, 0));
+      if (location->Type() == ResourceType::ContentCatalog) catalogs->push_back(Provide(location, ResourceType::ContentCatalog, 0));
     }
     auto remaining = std::make_shared<std::size_t>(catalogs->size());
     auto finish = [this, life, weak, catalogs] {

@@ -8,10 +8,8 @@
 #include "engine/content/package_files.h"
 #include "engine/content/providers/asset_bundle_provider.h"
 #include "engine/content/providers/bundled_asset_provider.h"
-#include "engine/content/providers/content_catalog_provider.h"
-#include "engine/content/providers/json_asset_provider.h"
+#include "engine/content/providers/file_data_provider.h"
 #include "engine/content/providers/source_tree_provider.h"
-#include "engine/content/providers/text_data_provider.h"
 #include "engine/content/runtime_path.h"
 #include "engine/core/engine.h"
 
@@ -70,9 +68,7 @@ void ContentSystem::ResetInstance() {
 ContentSystem::ContentSystem() {
   AddProvider(std::make_shared<BundledAssetProvider>());
   AddProvider(std::make_shared<AssetBundleProvider>());
-  AddProvider(std::make_shared<TextDataProvider>());
-  AddProvider(std::make_shared<JsonAssetProvider>());
-  AddProvider(std::make_shared<ContentCatalogProvider>());
+  AddProvider(std::make_shared<FileDataProvider>());
   AddProvider(std::make_shared<SourceTreeProvider>());
 }
 

@@ -17,8 +17,9 @@ std::shared_ptr<RuntimeSettings> Fail(std::string* error, std::string message) {
   return nullptr;
 }
 
+// Settings written before entries had a type only had the catalog provider's id to tell catalogs by.
 ResourceType DefaultType(const std::string& provider) {
-  return provider == kContentCatalogProviderId ? ResourceType::ContentCatalog : ResourceType::TextAsset;
+  return provider == kRetiredContentCatalogProviderId ? ResourceType::ContentCatalog : ResourceType::TextAsset;
 }
 
 const char* Text(const rapidjson::Value& object, const char* name) {
@@ -27,8 +28,7 @@ const char* Text(const rapidjson::Value& object, const char* name) {
 }
 }  // namespace
 
-void RuntimeSettings::AddCatalog(std::string id, std::string internalId, std::string provider) {
-  ResourceType type = DefaultType(provider);
+void RuntimeSettings::AddCatalog(std::string id, std::string internalId, std::string provider, ResourceType type) {
   catalogLocations.push_back(std::make_shared<BasicResourceLocation>(std::move(id), std::move(internalId), std::move(provider), type));
 }
 
@@ -56,7 +56,8 @@ std::shared_ptr<RuntimeSettings> RuntimeSettings::Parse(const std::string& text,
       if (!parsed) return Fail(error, Format("catalog {0}: unknown type \"{1}\"", index, type_name));
       type = *parsed;
     }
-    settings->catalogLocations.push_back(std::make_shared<BasicResourceLocation>(id, internal_id, provider, type));
+    ProviderAndType current = ProviderOfStoredLocation(provider, type);
+    settings->catalogLocations.push_back(std::make_shared<BasicResourceLocation>(id, internal_id, std::move(current.provider), current.type));
     ++index;
   }
   return settings;

@@ -80,7 +80,7 @@ TEST(ContentcBuild, OutputsAgreeWithTheirHashesAndNames) {
   ASSERT_TRUE(settings);
   ASSERT_EQ(settings->catalogLocations.size(), 2u);
   EXPECT_EQ(settings->catalogLocations[0]->InternalId(), "{Game.GameDefine.ASSETS_CDN_URL}/catalog_1.0.0.hash");
-  EXPECT_EQ(settings->catalogLocations[1]->ProviderId(), engine::kContentCatalogProviderId);
+  EXPECT_EQ(settings->catalogLocations[1]->ProviderId(), engine::kFileDataProviderId);
 }
 
 TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {

@@ -167,14 +167,14 @@ TEST_F(ContentLoad, ASceneReplacesTheActiveSceneUntilItIsUnloaded) {
 
 TEST_F(ContentLoad, AdHocLocationsLoadThroughTheirProviders) {
   auto settings_location = std::make_shared<engine::BasicResourceLocation>(
-      "RuntimeData", content().RuntimePath() + "/settings.json", engine::kJsonAssetProviderId, ResourceType::RuntimeSettings);
+      "RuntimeData", content().RuntimePath() + "/settings.json", engine::kFileDataProviderId, ResourceType::RuntimeSettings);
   auto settings = content().LoadAssetAsync<engine::RuntimeSettings>(settings_location);
   ASSERT_TRUE(settings.IsDone());
   ASSERT_TRUE(settings.Result()) << settings.Error();
   EXPECT_EQ(settings.Result()->catalogLocations.size(), 2u);
 
   auto record = std::make_shared<engine::BasicResourceLocation>("v", "{engine.ContentRuntimePath}/version.txt",
-                                                                engine::kTextDataProviderId, ResourceType::TextAsset);
+                                                                engine::kFileDataProviderId, ResourceType::TextAsset);
   auto text = content().LoadAssetAsync<engine::TextAsset>(record);
   ASSERT_TRUE(text.Result()) << text.Error();
   EXPECT_EQ(text.Result()->text(), "return { app_ver = \"1.0.0\" }\n");
@@ -220,7 +220,7 @@ TEST_F(ContentLoad, InternalIdsThatLeaveThePackageOrTheCacheAreRefused) {
     auto handle = content().LoadAssetAsync(asset);
     EXPECT_EQ(handle.Status(), OperationStatus::Failed);
     EXPECT_NE(handle.Error().find("Refused bundle path"), std::string::npos) << handle.Error();
-    auto text = content().LoadAssetAsync(std::make_shared<engine::BasicResourceLocation>("t", id, engine::kTextDataProviderId, ResourceType::TextAsset));
+    auto text = content().LoadAssetAsync(std::make_shared<engine::BasicResourceLocation>("t", id, engine::kFileDataProviderId, ResourceType::TextAsset));
     EXPECT_NE(text.Error().find("Refused to read"), std::string::npos) << text.Error();
   }
 }

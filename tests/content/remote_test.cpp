@@ -2,6 +2,8 @@
 // checks, download sizes, dependency downloads and clearing the cache.
 #include "engine/content/integrity.h"
 #include "engine/content/text_asset.h"
+#include "engine/web/web_multi.h"
+#include "engine/web/web_request.h"
 #include "tests/content/content_fixture.h"
 
 namespace contenttest {
@@ -38,7 +40,7 @@ class ContentRemote : public ContentTest {
 
 TEST_F(ContentRemote, TheCatalogHashIsFetchedAsText) {
   auto location = std::make_shared<engine::BasicResourceLocation>("hash", "{Game.GameDefine.ASSETS_CDN_URL}/catalog_1.0.0.hash",
-                                                                  engine::kTextDataProviderId, engine::ResourceType::TextAsset);
+                                                                  engine::kFileDataProviderId, engine::ResourceType::TextAsset);
   auto hash = content().LoadAssetAsync<engine::TextAsset>(location);
   ASSERT_TRUE(StepUntil([&] { return hash.IsDone(); }));
   ASSERT_TRUE(hash.Result()) << hash.Error();
@@ -69,6 +71,35 @@ TEST_F(ContentRemote, ARemoteBundleArrivesInALaterFrameThroughTheCache) {
   ASSERT_TRUE(StepUntil([&] { return repaired.IsDone(); }));
   EXPECT_EQ(repaired.Status(), OperationStatus::Succeeded) << repaired.Error();
   EXPECT_EQ(ReadBytes(cached), ReadBytes(serverFolder() / bundle_.bundle->bundleName));
+}
+
+TEST_F(ContentRemote, AnEngineDestroyedMidDownloadAbortsItsTransfersAndLeavesHandlesReleasable) {
+  using namespace std::chrono_literals;
+  server_.Route(BundlePath(), testsupport::Reply{.body = ReadText(serverFolder() / bundle_.bundle->bundleName), .delay = 1s});
+  server_.Route("/slow", testsupport::Reply{.body = "late", .delay = 1s});
+  auto script = content().LoadAssetAsync<engine::TextAsset>(kScript);
+  auto request = engine::WebRequest::Get(server_.Url("/slow"));
+  bool called = false;
+  request->SetCompletion([&](engine::WebRequest&) { called = true; });
+  request->Send();
+  Step(2);
+  ASSERT_FALSE(script.IsDone());
+  ASSERT_FALSE(request->IsDone());
+
+  engine_.reset();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_TRUE(request->IsNetworkError());
+  EXPECT_EQ(request->error(), "Request aborted");
+  EXPECT_FALSE(called) << "no completion runs for an engine that is gone";
+  EXPECT_FALSE(script.IsDone()) << "the load of a content system that is gone never completes";
+  EXPECT_EQ(script.Status(), OperationStatus::None);
+  script.Release();
+  EXPECT_FALSE(script.IsValid());
+  request.reset();
+
+  engine_ = std::make_unique<engine::Engine>();
+  EXPECT_TRUE(engine::ContentSystem::Instance().ResourceLocators().empty()) << "the next engine starts afresh";
+  EXPECT_EQ(engine::WebMulti::Instance().ActiveTransfers(), 0u);
 }
 
 TEST_F(ContentRemote, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {

@@ -117,7 +117,7 @@ TEST_F(ResSyncLoad, OwnLocationsNameTheirMissingPart) {
   EXPECT_EQ(copy->ProviderId(), Common::Extend::kSyncBundledAssetProviderId);
   EXPECT_EQ(copy->Dependencies().at(0)->ProviderId(), Common::Extend::kSyncBundleProviderId);
   EXPECT_EQ(copy->Hash(engine::ResourceType::TextAsset), raw->Hash(engine::ResourceType::TextAsset));
-  auto plain = std::make_shared<engine::BasicResourceLocation>("RuntimeData", "settings.json", engine::kJsonAssetProviderId,
+  auto plain = std::make_shared<engine::BasicResourceLocation>("RuntimeData", "settings.json", engine::kFileDataProviderId,
                                                                engine::ResourceType::RuntimeSettings);
   EXPECT_EQ(Common::Extend::KeyedAssetsEx::CreateSyncResLocation(plain), plain) << "not an in-bundle asset: unchanged";
 }

@@ -1,4 +1,4 @@
-// Asset loads from bundles.
+// Asset reads from bundles.
 #include "engine/content/providers/bundled_asset_provider.h"
 
 namespace engine {
@@ -10,15 +10,21 @@ std::shared_ptr<AssetBundle> BundledAssetProvider::BundleFromDependencies(const 
   return nullptr;
 }
 
-void BundledAssetProvider::Provide(const ProvideHandle& handle) {
+void BundledAssetProvider::FindBytes(const ProvideHandle& handle, BytesFound found) {
   std::shared_ptr<AssetBundle> bundle = BundleFromDependencies(handle.DependencyResults());
   if (!bundle) {
-    handle.Complete(nullptr, false, "Unable to load dependent bundle from location " + handle.Location().ToString());
+    found(std::nullopt, "Unable to load dependent bundle from location " + handle.Location().ToString());
     return;
   }
+  const std::string key = handle.InternalId();
   std::string error;
-  std::shared_ptr<ContentObject> asset = bundle->LoadAsset(handle.InternalId(), handle.Type(), &error);
-  handle.Complete(asset, asset != nullptr, error);
+  std::optional<std::vector<std::uint8_t>> bytes = bundle->ReadEntry(key, &error);
+  if (!bytes) {
+    found(std::nullopt, error);
+    return;
+  }
+  SiblingReader siblings = [bundle](const std::string& name, std::string* why) { return bundle->ReadEntry(name, why); };
+  found(SourcedBytes{std::move(*bytes), key, " in bundle " + bundle->name(), std::move(siblings), ""}, {});
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
-// Loads of source-tree files.
+// Reads of source-tree files.
 #include "engine/content/providers/source_tree_provider.h"
 
-#include "engine/content/asset_decoder.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/content_system.h"
 #include "engine/content/source_tree_locator.h"
@@ -17,22 +16,21 @@ std::optional<std::vector<std::uint8_t>> ReadKey(const SourceTreeLocator& tree, 
 }
 }  // namespace
 
-void SourceTreeProvider::Provide(const ProvideHandle& handle) {
+void SourceTreeProvider::FindBytes(const ProvideHandle& handle, BytesFound found) {
   const std::string key = handle.InternalId();
   std::shared_ptr<SourceTreeLocator> tree = handle.System().SourceTree();
   if (!tree) {
-    handle.Complete(nullptr, false, "No source tree is mounted to read " + key + " from");
+    found(std::nullopt, "No source tree is mounted to read " + key + " from");
     return;
   }
   std::string error;
   std::optional<std::vector<std::uint8_t>> bytes = ReadKey(*tree, key, &error);
   if (!bytes) {
-    handle.Complete(nullptr, false, "Cannot load " + key + " from the source tree: " + error);
+    found(std::nullopt, "Cannot load " + key + " from the source tree: " + error);
     return;
   }
   SiblingReader siblings = [tree](const std::string& name, std::string* why) { return ReadKey(*tree, name, why); };
-  std::shared_ptr<ContentObject> asset = DecodeAsset(key, handle.Type(), *bytes, siblings, &error);
-  handle.Complete(asset, asset != nullptr, asset ? std::string() : key + " in the source tree: " + error);
+  found(SourcedBytes{std::move(*bytes), key, " in the source tree", std::move(siblings), ""}, {});
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/content/provider_ids.h"
-#include "engine/content/resource_provider.h"
+#include "engine/content/providers/byte_source_provider.h"
 
 namespace engine {
 
@@ -11,12 +11,14 @@ namespace engine {
 // sprite atlas reads its texture from the tree the same way. Done inside Provide, so loads of tree
 // keys are synchronous. Files change under their names while a developer works, so loads never
 // share an operation: every load reads the file afresh. Fails without a mounted tree.
-class SourceTreeProvider : public ResourceProvider {
+class SourceTreeProvider : public ByteSourceProvider {
  public:
-  explicit SourceTreeProvider(std::string id = kSourceTreeProviderId) : ResourceProvider(std::move(id)) {}
+  explicit SourceTreeProvider(std::string id = kSourceTreeProviderId) : ByteSourceProvider(std::move(id)) {}
 
   bool SharesOperations() const override { return false; }
-  void Provide(const ProvideHandle& handle) override;
+
+ protected:
+  void FindBytes(const ProvideHandle& handle, BytesFound found) override;
 };
 
 }  // namespace engine
