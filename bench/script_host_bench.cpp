@@ -16,6 +16,7 @@
 
 #include "app/contentc/contentc.h"
 #include "base/game_define.h"
+#include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"
@@ -44,6 +45,7 @@ std::unique_ptr<engine::lua::LuaEnv> ManagerEnv(engine::lua::ScriptLimits limits
   options.limits = limits;
   auto env = std::make_unique<engine::lua::LuaEnv>(options);
   engine::lua::RegisterNativeModules(*env);
+  Game::InstallBootHooks();
   Common::Utils::RegisterHostApi(engine::lua::Registry::Default());
   env->Bind(engine::lua::Registry::Default());
   env->DoString("frames = 0 function Update(dt) frames = frames + 1 last_dt = dt end", "Main");

@@ -4,8 +4,8 @@
 #include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "net/aes.h"
+#include "net/device_facts.h"
 #include "net/http_manager.h"
-#include "platform/device_info.h"
 #include "storage/time_helper.h"
 
 namespace Common::Utils {
@@ -13,6 +13,7 @@ namespace Common::Utils {
 namespace {
 
 StringMap BuildHeaders() {
+  const DeviceFacts device = CurrentDeviceFacts();
   StringMap headers;
   headers.Set("User-Agent", "Ravo client");
   headers.Set("content-type", "application/x-www-form-urlencoded");
@@ -20,9 +21,9 @@ StringMap BuildHeaders() {
   headers.Set("requestindex", "0");
   headers.Set("Udid", "1");
   headers.Set("sig", "sig");
-  headers.Set("Appid", Game::Plat::DeviceInfo::GetAppBundleIdentifier());
-  headers.Set("resv", Game::Plat::DeviceInfo::GetResVersion());
-  headers.Set("clientv", Game::Plat::DeviceInfo::GetAppVersion());
+  headers.Set("Appid", device.appBundleIdentifier);
+  headers.Set("resv", device.resVersion);
+  headers.Set("clientv", device.appVersion);
   headers.Set("Locale", "cn");
   headers.Set("shiqu", TimeHelper::GetSysTimeZone());
   return headers;

@@ -7,7 +7,7 @@
 #include "base/u_global_singleton.h"
 #include "engine/core/log.h"
 #include "engine/lua/value.h"
-#include "script/script_manager.h"
+#include "platform/script_events.h"
 
 namespace Game::Plat {
 
@@ -20,10 +20,9 @@ class NativeWapper : public Common::Template::UGlobalSingleton<T> {
   void InitWapper() { engine::LogInfo("{0}", T::kInitLine); }
 
  protected:
-  // Sends T::kEventName with the message through ScriptManager::DispathcLuaEvent.
+  // Sends T::kEventName with the message to the scripts (script_events.h).
   void ForwardToScripts(const std::string& message) {
-    Common::Utils::ScriptManager::Instance()->DispathcLuaEvent(
-        {engine::lua::LuaValue(T::kEventName), engine::lua::LuaValue(message)});
+    SendScriptEvent({engine::lua::LuaValue(T::kEventName), engine::lua::LuaValue(message)});
   }
 
   void Init() override {

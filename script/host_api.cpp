@@ -1,24 +1,55 @@
-// The one entry point that registers the framework's script surface.
+// The one entry point that registers the script surface: the engine's classes first (the
+// framework's name them), then each subsystem's, then the upper layers' installers.
 #include "script/host_api.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "base/game_define_bindings.h"
+#include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/registry.h"
+#include "net/net_bindings.h"
+#include "platform/platform_bindings.h"
+#include "resources/resources_bindings.h"
+#include "storage/storage_bindings.h"
 
 namespace Common::Utils {
 
-void RegisterHostApi(engine::lua::Registry& registry) {
-  static std::set<engine::lua::Registry*> done;
-  if (!done.insert(&registry).second) return;
-  RegisterEngineAppApi(registry);
-  RegisterEngineObjectsApi(registry);
-  RegisterEngineUiApi(registry);
+namespace {
+
+std::vector<HostApiInstaller>& Installers() {
+  static std::vector<HostApiInstaller> installers;
+  return installers;
+}
+
+void RegisterFrameworkApi(engine::lua::Registry& registry) {
+  engine::lua::bindings::RegisterEngineAppApi(registry);
+  engine::lua::bindings::RegisterEngineObjectsApi(registry);
+  engine::lua::bindings::RegisterEngineUiApi(registry);
   RegisterStorageApi(registry);
-  RegisterBootApi(registry);
+  RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);
   RegisterResourcesApi(registry);
   RegisterNetApi(registry);
   RegisterPlatformApi(registry);
+}
+
+}  // namespace
+
+void AddHostApiInstaller(HostApiInstaller installer) {
+  auto& installers = Installers();
+  if (std::find(installers.begin(), installers.end(), installer) == installers.end()) installers.push_back(installer);
+}
+
+void RegisterHostApi(engine::lua::Registry& registry) {
+  // Every registration runs once per registry: a class is declared once.
+  static std::set<std::pair<engine::lua::Registry*, HostApiInstaller>> done;
+  if (done.insert({&registry, nullptr}).second) RegisterFrameworkApi(registry);
+  for (HostApiInstaller installer : Installers()) {
+    if (done.insert({&registry, installer}).second) installer(registry);
+  }
 }
 
 }  // namespace Common::Utils

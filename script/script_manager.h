@@ -2,7 +2,8 @@
 // resource manager, forgets the listed modules, runs `require 'Main'` and picks up the lifecycle
 // globals; from then on the component forwards frame, pause and quit to them. Every `require` goes
 // through CustomLoader, which maps a module name to a content key. DispathcLuaEvent is the one
-// event channel from host code to scripts.
+// event channel from host code to scripts; while a manager is there it is also the device layer's
+// (platform/script_events.h). The restart's progress goes to the sink the launcher installs.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,11 @@ class ScriptManager : public Common::Template::UGlobalSingleton<ScriptManager> {
   static std::string ModuleToKey(const std::string& module);
   static std::string KeyToModule(const std::string& key);
 
+  // Where a restart reports its progress (10 to 90): the launcher's view installs one; an empty
+  // sink clears it. With none, a restart logs once that no launcher shows its progress.
+  using ProgressSink = std::function<void(float value)>;
+  static void SetProgressSink(ProgressSink sink) { progress_sink_ = std::move(sink); }
+
   void RestartLua();
   void InitLuaEnv();
   // Clears the script cache and the counts of listed and handled scripts, and drops the five
@@ -54,7 +60,8 @@ class ScriptManager : public Common::Template::UGlobalSingleton<ScriptManager> {
   void DispathcLuaEvent(const engine::lua::LuaValues& args);
   // `require 'Dispose'`, then disposes the environment.
   void Dispose();
-  void Init() override {}
+  // Becomes the device layer's script-event sink.
+  void Init() override;
 
   engine::lua::LuaEnv* LuaEnv() const { return env_.get(); }
   void SetLuaEnv(std::unique_ptr<engine::lua::LuaEnv> env) { env_ = std::move(env); }
@@ -93,6 +100,7 @@ class ScriptManager : public Common::Template::UGlobalSingleton<ScriptManager> {
   engine::lua::LuaFunction m_pDispatcher;
   bool bInitCompleted_ = false;
   bool init_task_started_ = false;
+  bool told_no_progress_sink_ = false;
   int m_total = 0;
   int m_current = 0;
   int m_failed = 0;
@@ -100,6 +108,7 @@ class ScriptManager : public Common::Template::UGlobalSingleton<ScriptManager> {
 
   static std::map<std::string, std::string> m_dictLuaCache;
   static std::set<std::string> m_setForcePreload;
+  static inline ProgressSink progress_sink_;
 };
 
 }  // namespace Common::Utils

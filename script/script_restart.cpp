@@ -1,6 +1,4 @@
 // ScriptManager: restarting the scripts — the map load, the preload spread over frames, Main.
-#include "boot/game_launcher.h"
-#include "boot/update_view.h"
 #include "engine/content/text_asset.h"
 #include "engine/core/log.h"
 #include "resources/res_manager.h"
@@ -21,10 +19,16 @@ void ScriptManager::Reset() {
 }
 
 void ScriptManager::SetProgress(float value) {
-  if (auto view = Game::GameLauncher::Instance()->updater()) view->SetProgress(value);
+  if (progress_sink_) {
+    progress_sink_(value);
+  } else if (!told_no_progress_sink_) {
+    told_no_progress_sink_ = true;
+    engine::LogInfo("ScriptManager: no launcher is there to show the script restart's progress");
+  }
 }
 
 void ScriptManager::RestartLua() {
+  told_no_progress_sink_ = false;
   m_loadHandle = ResManager::Instance()->ALoadAsync(kMapKey, Owner(this));
   StartTask(MapWait());
 }

@@ -8,6 +8,7 @@
 
 #include "base/build_settings.h"
 #include "base/game_define.h"
+#include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/package_files.h"
@@ -100,6 +101,7 @@ void WarnOfUnknownLanguage(const std::string& language) {
 
 void PrepareClient(engine::Engine& engine, const RunOptions& options, const LoadedPackage& package) {
   Game::RegisterFrameworkComponents();
+  Game::InstallBootHooks();
   Game::BuildSettings::Set(package.settings);
   Common::Utils::AES::ConfigureFrom(package.settings);
   Game::GameDefine::ResetForNewRun();

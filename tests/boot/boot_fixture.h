@@ -7,6 +7,7 @@
 
 #include "base/build_settings.h"
 #include "base/game_define.h"
+#include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/package_files.h"
 #include "engine/content/resources.h"
@@ -19,6 +20,7 @@ class BootTest : public EngineTest {
  protected:
   BootTest() {
     Game::RegisterFrameworkComponents();
+    Game::InstallBootHooks();
     Game::BuildSettings::Set({});
     Game::GameDefine::ResetForNewRun();
     engine_->packageFiles().SetRoot(package_.path());

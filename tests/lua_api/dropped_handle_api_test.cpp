@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/asset_bundle.h"
-#include "script/host_api_content.h"
+#include "engine/lua/bindings/content_bindings.h"
 #include "tests/lua_api/lua_api_fixture.h"
 #include "tests/script_host/script_host_fixture.h"
 
@@ -24,8 +24,8 @@ TEST_F(DroppedScriptHandle, AHandleTheCollectorTakesIsReleasedInTheNextCompletio
   auto bundle = bundle_load.ResultAs<engine::AssetBundleResource>()->GetAssetBundle();
   content().Release(bundle_load);
   // The script's views are the only copies of these two acquisitions.
-  lua_.env_.SetGlobal("h", Common::Utils::ScriptOperationHandle::Of(content().LoadAssetAsync(kText)));
-  lua_.env_.SetGlobal("r", Common::Utils::ScriptOperationHandle::Of(content().LoadAssetAsync(kText)));
+  lua_.env_.SetGlobal("h", engine::lua::bindings::ScriptOperationHandle::Of(content().LoadAssetAsync(kText)));
+  lua_.env_.SetGlobal("r", engine::lua::bindings::ScriptOperationHandle::Of(content().LoadAssetAsync(kText)));
 
   lua_.Run("assert(r:Release()) assert(not r:Release()) r = nil text = h.Result.text");
   lua_.Collect();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "boot/boot_hooks.h"
 #include "engine/lua/env.h"
 #include "engine/lua/error.h"
 #include "engine/lua/registry.h"
@@ -13,6 +14,7 @@ namespace luaapitest {
 class HostApiLua {
  public:
   HostApiLua() {
+    Game::InstallBootHooks();
     Common::Utils::RegisterHostApi(engine::lua::Registry::Default());
     env_.Bind(engine::lua::Registry::Default());
   }

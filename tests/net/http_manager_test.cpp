@@ -6,6 +6,7 @@
 
 #include "base/coroutine_controller.h"
 #include "base/game_define.h"
+#include "boot/boot_hooks.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
 #include "storage/base64.h"
@@ -35,6 +36,7 @@ struct ServerList {
 class HttpManagerTest : public webtest::WebTest {
  protected:
   HttpManagerTest() {
+    Game::InstallBootHooks();  // the header table's device facts
     Game::GameDefine::ResetForNewRun();
     Common::Utils::AES::SetCipherSettings("demo-passphrase-0123456789abcdef", "demo-vector-12345");
     Common::Utils::TypeRegistry::Register<ServerList>("Tests.ServerList")

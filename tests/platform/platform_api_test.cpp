@@ -7,11 +7,8 @@
 
 #include "engine/lua/env.h"
 #include "engine/lua/registry.h"
+#include "platform/platform_bindings.h"
 #include "tests/platform/platform_fixture.h"
-
-namespace Common::Utils {
-void RegisterPlatformApi(engine::lua::Registry& registry);
-}
 
 namespace {
 

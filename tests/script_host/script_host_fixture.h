@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/game_define.h"
+#include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/content_system.h"
 #include "engine/content/resources.h"
@@ -50,6 +51,7 @@ class ScriptHostTest : public testsupport::EngineTest {
                                          out_.File("server").string() + "'");
     ASSERT_EQ(built.exit_code, 0) << built.err;
     Game::RegisterFrameworkComponents();
+    Game::InstallBootHooks();
     Game::GameDefine::ResetForNewRun();
     engine::ContentSystem::ResetInstance();
     Common::Utils::ResManager::Instance()->ResetForNewRun();

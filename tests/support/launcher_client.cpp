@@ -8,6 +8,7 @@
 #include "base/game_define.h"
 #include "boot/game_launcher.h"
 #include "boot/localization_manager.h"
+#include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/bundle_cache.h"
 #include "engine/content/content_system.h"
@@ -137,6 +138,7 @@ void PrepareClient(engine::Engine& engine, const fs::path& package, const fs::pa
                    const std::vector<std::string>& serverLists) {
   ForgetClient();
   Game::RegisterFrameworkComponents();
+  Game::InstallBootHooks();
   Game::BuildSettings settings;
   settings.server_list_dev = serverLists;
   settings.cipher_passphrase = kPassphrase;

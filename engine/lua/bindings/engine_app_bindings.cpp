@@ -10,10 +10,9 @@
 #include "engine/lua/class_builder.h"
 #include "engine/lua/math_records.h"
 #include "engine/lua/registry.h"
-#include "script/host_api.h"
-#include "script/host_api_engine.h"
+#include "engine/lua/bindings/engine_bindings.h"
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 namespace {
 
@@ -37,15 +36,15 @@ void SetTimeScale(float scale) {
 
 }  // namespace
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings
 
 namespace engine::lua {
 
 // Reads through luaL_tolstring inside a protected call, so a failing __tostring becomes a
 // conversion error instead of a Lua error jumping over the host's frames.
 template <>
-struct Stack<Common::Utils::LogText> {
-  static Common::Utils::LogText Get(lua_State* L, int idx) {
+struct Stack<bindings::LogText> {
+  static bindings::LogText Get(lua_State* L, int idx) {
     const bool none = lua_type(L, idx) == LUA_TNONE;
     idx = lua_absindex(L, idx);
     lua_pushcfunction(L, &ToText);
@@ -63,6 +62,9 @@ struct Stack<Common::Utils::LogText> {
     return {std::move(result)};
   }
   static std::string Name(const Registry&) { return "any"; }
+  // Declared only, so the script surface documents the parameter as "any" (a type without Push
+  // reads as a host object); log texts are never pushed to scripts (a use fails to link).
+  static void Push(lua_State* L, const bindings::LogText& text);
 
  private:
   static int ToText(lua_State* L) {
@@ -73,7 +75,7 @@ struct Stack<Common::Utils::LogText> {
 
 }  // namespace engine::lua
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 engine::Engine& ScriptEngine() {
   if (!engine::Engine::HasCurrent()) throw std::runtime_error("no engine is running");
@@ -119,4 +121,4 @@ void RegisterEngineAppApi(engine::lua::Registry& registry) {
       });
 }
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings

@@ -11,10 +11,9 @@
 #include "engine/lua/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
-#include "script/host_api.h"
-#include "script/host_api_engine.h"
+#include "engine/lua/bindings/engine_bindings.h"
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 namespace {
 
@@ -41,7 +40,7 @@ void SetNameOf(engine::Object& object, std::string name) {
 
 }  // namespace
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings
 
 namespace engine::lua {
 
@@ -49,8 +48,8 @@ namespace engine::lua {
 // the most derived registered class); one of a type without (a framework component derived from an
 // engine widget) as the nearest engine class above it, most derived first.
 template <>
-struct Stack<Common::Utils::FoundComponent> {
-  static void Push(lua_State* L, const Common::Utils::FoundComponent& found) {
+struct Stack<bindings::FoundComponent> {
+  static void Push(lua_State* L, const bindings::FoundComponent& found) {
     PushAsFirst<RectTransform, Transform, Canvas, CanvasScaler, Button, Slider, Toggle, Dropdown, InputField,
                 Selectable, Text, Image, Component>(L, found.component);
   }
@@ -72,7 +71,7 @@ struct Stack<Common::Utils::FoundComponent> {
 
 }  // namespace engine::lua
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 void RegisterEngineObjectsApi(engine::lua::Registry& registry) {
   using engine::Component;
@@ -158,4 +157,4 @@ void RegisterEngineObjectsApi(engine::lua::Registry& registry) {
       .Getter("rect", &RectTransform::rect);
 }
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings

@@ -7,7 +7,7 @@
 // SendPost and CreateAssetBundleCache are owned by the script outright: it sends them with
 // SendWebRequest() and polls isDone; dropping one disposes it (a running transfer is stopped).
 //
-// Maps (HEADERS, header and parameter arguments) cross as host_api_string_map.h says: a sequence of
+// Maps (HEADERS, header and parameter arguments) cross as storage/string_map_stack.h says: a sequence of
 // {name, value} pairs, which keeps their order. Post's form is a sequence of sections:
 //   {name = "field", value = "text"}                                         a data section
 //   {name = "file", data = "<bytes>", fileName = "a.png", contentType = "image/png"}   a file section
@@ -25,9 +25,9 @@
 #include "engine/web/header_name.h"
 #include "engine/lua/registry.h"
 #include "net/http_manager.h"
-#include "script/host_api.h"
-#include "script/host_api_content.h"
-#include "script/host_api_string_map.h"
+#include "net/net_bindings.h"
+#include "engine/lua/bindings/content_bindings.h"
+#include "storage/string_map_stack.h"
 
 namespace Common::Utils {
 
@@ -166,6 +166,9 @@ struct Stack<Common::Utils::FormSections> {
 }  // namespace engine::lua
 
 namespace Common::Utils {
+
+using engine::lua::bindings::CallScript;
+using engine::lua::bindings::RegisterContentTypes;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Script surface of resources: Common.Utils.ResManager.
 //
-// Owners cross as host_api_owner.h says (a table by identity, a host object, a text, or nil).
+// Owners cross as owner_stack.h says (a table by identity, a host object, a text, or nil).
 // Callbacks are script functions: handle callbacks get an engine.OperationHandle, object callbacks
 // the loaded (or copied) content object, instantiation callbacks the new engine.GameObject; a
 // callback's error is logged and never interrupts the manager's bookkeeping.
@@ -32,11 +32,16 @@
 #include "engine/lua/class_builder.h"
 #include "engine/lua/registry.h"
 #include "resources/res_manager.h"
-#include "script/host_api.h"
-#include "script/host_api_content.h"
-#include "script/host_api_owner.h"
+#include "resources/resources_bindings.h"
+#include "engine/lua/bindings/content_bindings.h"
+#include "resources/owner_stack.h"
 
 namespace Common::Utils {
+
+using engine::lua::bindings::CallScript;
+using engine::lua::bindings::ContentValue;
+using engine::lua::bindings::RegisterContentTypes;
+using engine::lua::bindings::ScriptOperationHandle;
 
 namespace {
 

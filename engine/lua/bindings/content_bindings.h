@@ -11,7 +11,7 @@
 //   engine.SceneInstance     s.scene, s.root, s.activated, s:Activate()
 //   engine.ResourceLocation  l.InternalId, l.ProviderId, l.PrimaryKey
 //   engine.AssetBundle       b.name, b:GetAllAssetNames(), b:Contains(key), b:LoadAsset(key)
-//   engine.GameObject        g.name, when the engine's own classes (host_api_engine.h) are not declared
+//   engine.GameObject        g.name, when the engine's own classes (engine_bindings.h) are not declared
 // Content objects, bundles, locations and handles cross as shared objects (engine/lua/shared_object.h):
 // what a script holds stays valid while it holds it, even after its owner was unloaded.
 #pragma once
@@ -51,7 +51,7 @@ struct Stack<engine::ContentKey> {
 
 }  // namespace engine::lua
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 // An operation handle held by scripts. Copies of a handle share one acquisition, so this is a view on
 // it; while a view lives, the same acquisition gives the same view (and so the same script value:
@@ -95,4 +95,4 @@ void CallScript(const char* where, const engine::lua::LuaFunction& fn, const A&.
 // Declares the classes above (once per registry; later calls do nothing).
 void RegisterContentTypes(engine::lua::Registry& registry);
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings

@@ -1,22 +1,16 @@
-// Script surface of the boot subsystem: Game.GameDefine and LocalizationManager.
+// Script surface of the game's fixed settings: Game.GameDefine.
 #include <map>
 #include <string>
 
 #include "base/game_define.h"
-#include "boot/localization_manager.h"
+#include "base/game_define_bindings.h"
 #include "engine/core/game_object.h"
 #include "engine/lua/class_builder.h"
-#include "engine/lua/function.h"
 #include "engine/lua/registry.h"
-#include "script/host_api.h"
 
 namespace Common::Utils {
 
 namespace {
-std::function<void()> AsCallback(const engine::lua::LuaCallback<void()>& cb) {
-  if (!cb) return {};
-  return [cb] { cb(); };
-}
 // Scripts look full names up by code, so the ordered pairs become a map.
 std::map<std::string, std::string> LanguageNames() {
   const auto& pairs = Game::GameDefine::LANGUAGE_AERA_FULL_NAME;
@@ -24,7 +18,7 @@ std::map<std::string, std::string> LanguageNames() {
 }
 }  // namespace
 
-void RegisterBootApi(engine::lua::Registry& registry) {
+void RegisterGameDefineApi(engine::lua::Registry& registry) {
   using Game::GameDefine;
   registry.Class<GameDefine>("Game.GameDefine")
       .StaticGetter("CDN", [] { return GameDefine::CDN(); })
@@ -62,16 +56,6 @@ void RegisterBootApi(engine::lua::Registry& registry) {
       .Constant("LANGUAGE_AERA_FULL_NAME", LanguageNames())
       .Doc("a map of short language code to full name ({cn = \"ChineseSimplified\", en = \"English\"}); "
            "Lua keeps no order, the native lookup walks cn first");
-
-  registry.Class<LocalizationManager>("LocalizationManager")
-      .StaticGetter("Instance", [] { return LocalizationManager::Instance(); })
-      .Method("SwitchLanguage", [](LocalizationManager& m, const std::string& language,
-                                   engine::lua::LuaCallback<void()> cb) { m.SwitchLanguage(language, AsCallback(cb)); })
-      .Method("LoadLocalizedText",
-              [](LocalizationManager& m, engine::lua::LuaCallback<void()> cb) { m.LoadLocalizedText(AsCallback(cb)); })
-      .Method("GetValue", [](LocalizationManager& m, std::optional<std::string> id) { return m.GetValue(id); })
-      .StaticProperty("Initialize", &LocalizationManager::Initialize)
-      .StaticProperty("curLanguage", &LocalizationManager::curLanguage);
 }
 
 }  // namespace Common::Utils

@@ -1,5 +1,5 @@
 // Ordered text maps in scripts: reading pair sequences and name -> value tables, pushing pairs.
-#include "script/host_api_string_map.h"
+#include "storage/string_map_stack.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // Script surface of content: operation handles, content objects, bundles, locations, scene objects.
-#include "script/host_api_content.h"
+#include "engine/lua/bindings/content_bindings.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -13,7 +13,7 @@
 #include "engine/lua/class_builder.h"
 #include "engine/lua/registry.h"
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 namespace {
 
@@ -127,4 +127,4 @@ void RegisterContentTypes(engine::lua::Registry& registry) {
   }
 }
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings

@@ -8,7 +8,7 @@
 #include "engine/lua/class_builder.h"
 #include "engine/lua/function.h"
 #include "engine/lua/registry.h"
-#include "script/host_api.h"
+#include "storage/storage_bindings.h"
 #include "storage/file_helper.h"
 #include "storage/time_helper.h"
 

@@ -1,12 +1,12 @@
 // Script surface of interface elements: engine.Canvas, the widgets and their events, Text and Image.
+#include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/math_records.h"
 #include "engine/lua/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
-#include "script/host_api.h"
 
-namespace Common::Utils {
+namespace engine::lua::bindings {
 
 void RegisterEngineUiApi(engine::lua::Registry& registry) {
   using engine::Component;
@@ -75,4 +75,4 @@ void RegisterEngineUiApi(engine::lua::Registry& registry) {
       .Property("sprite", &Image::sprite, &Image::SetSprite);
 }
 
-}  // namespace Common::Utils
+}  // namespace engine::lua::bindings

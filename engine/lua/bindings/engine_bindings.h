@@ -1,6 +1,6 @@
 // The engine's facilities as scripts see them: the engine.* script classes and the engine they reach.
 //
-// Registered by host_api_engine_app.cpp, host_api_engine_objects.cpp and host_api_engine_ui.cpp.
+// Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp and engine_ui_bindings.cpp.
 //
 // Every class reads the running engine (Engine::Current()); with none running, a use raises
 // "no engine is running". Engine objects (scene objects and components) are references that follow
@@ -53,9 +53,18 @@ namespace engine {
 class Engine;
 }
 
-namespace Common::Utils {
+namespace engine::lua {
+class Registry;
+}
+
+namespace engine::lua::bindings {
 
 // The running engine; throws std::runtime_error("no engine is running"), a script error, when none is.
 engine::Engine& ScriptEngine();
 
-}  // namespace Common::Utils
+// The engine's classes come first: the framework's classes name them.
+void RegisterEngineAppApi(Registry& registry);      // engine.Application, Time, Screen, Debug
+void RegisterEngineObjectsApi(Registry& registry);  // engine.Object, GameObject, Component, Transform
+void RegisterEngineUiApi(Registry& registry);       // engine.Canvas, widgets, Text, Image
+
+}  // namespace engine::lua::bindings

@@ -1,5 +1,6 @@
 // Script surface of the device platform: Game.Plat.DeviceInfo, Game.Plat.DeviceUtil and the device
 // object it hands out (Game.Plat.DeviceBase).
+#include "platform/platform_bindings.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/function.h"
 #include "engine/lua/registry.h"
