@@ -10,7 +10,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/path_confinement.h"
-#include "engine/web/file_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
 #include "net/http_manager.h"
 #include "storage/file_helper.h"
