@@ -15,8 +15,7 @@
 #include "engine/core/task.h"
 #include "engine/media/png.h"
 #include "engine/media/wav.h"
-#include "engine/web/audio_clip_download.h"
-#include "engine/web/bundle_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/multipart_form.h"
 #include "engine/web/web_request.h"
 #include "storage/ordered_map.h"
@@ -90,8 +89,6 @@ class HTTPManager : public Common::Template::Singleton<HTTPManager> {
   engine::Task _UploadRaw(std::string _url, std::vector<std::uint8_t> _data, HTTPResult _cb, HTTPProgress _progress,
                           std::string _contentType);
   engine::Task _GetTexture(std::string _url, HTTPSucceed<engine::RgbaImage> _succeed, HTTPFailed _failed);
-  engine::Task _GetAudioClip(std::string _url, HTTPSucceed<engine::WavData> _succeed, HTTPFailed _failed,
-                             engine::AudioType type);
 
   // The tasks behind the public operations.
   engine::Task _SendHttpRequest(std::string _url, std::string _method, StringMap _form, HTTPResult _cb);

@@ -4,7 +4,7 @@
 
 #include "base/coroutine_controller.h"
 #include "engine/core/log.h"
-#include "engine/web/memory_download.h"
+#include "engine/web/download_handlers.h"
 #include "net/http_manager.h"
 #include "storage/file_helper.h"
 

@@ -3,8 +3,7 @@
 
 #include "base/coroutine_controller.h"
 #include "engine/core/log.h"
-#include "engine/web/file_download.h"
-#include "engine/web/texture_download.h"
+#include "engine/web/download_handlers.h"
 #include "net/http_manager.h"
 #include "storage/base64.h"
 
@@ -142,16 +141,6 @@ engine::Task HTTPManager::_GetTexture(std::string _url, HTTPSucceed<engine::Rgba
   co_await engine::WaitFor(*request);
   const auto& image = request->downloadHandlerAs<engine::TextureDownload>()->image();
   Conclude(*request, _succeed, _failed, image ? &*image : nullptr);
-}
-
-engine::Task HTTPManager::_GetAudioClip(std::string _url, HTTPSucceed<engine::WavData> _succeed, HTTPFailed _failed,
-                                        engine::AudioType type) {
-  auto request = std::make_unique<engine::WebRequest>(_url, "GET");
-  request->SetDownloadHandler(std::make_unique<engine::AudioClipDownload>(type));
-  request->Send();
-  co_await engine::WaitFor(*request);
-  const auto& clip = request->downloadHandlerAs<engine::AudioClipDownload>()->clip();
-  Conclude(*request, _succeed, _failed, clip ? &*clip : nullptr);
 }
 
 std::unique_ptr<engine::WebRequest> HTTPManager::CreateAssetBundleCache(const std::string& _url, std::uint32_t _crc,

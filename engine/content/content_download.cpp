@@ -7,7 +7,7 @@
 #include "engine/content/bundle_cache.h"
 #include "engine/content/content_paths.h"
 #include "engine/core/format.h"
-#include "engine/web/bundle_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // The common forms of web request: GET, HEAD, POST of a body or a form, PUT of bytes.
-#include "engine/web/memory_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
 
 namespace engine {

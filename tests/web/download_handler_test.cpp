@@ -8,10 +8,7 @@
 
 #include "engine/content/bundle_cache.h"
 #include "engine/media/png.h"
-#include "engine/web/audio_clip_download.h"
-#include "engine/web/bundle_download.h"
-#include "engine/web/file_download.h"
-#include "engine/web/texture_download.h"
+#include "engine/web/download_handlers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/web/wav_bytes.h"
 #include "tests/web/web_fixture.h"

@@ -1,7 +1,7 @@
 // What a web request sends and what it makes of the answer, over real loopback.
 #include <gtest/gtest.h>
 
-#include "engine/web/memory_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/multipart_form.h"
 #include "tests/web/web_fixture.h"
 

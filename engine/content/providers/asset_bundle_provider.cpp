@@ -6,7 +6,7 @@
 #include "engine/content/content_paths.h"
 #include "engine/content/content_system.h"
 #include "engine/core/log.h"
-#include "engine/web/bundle_download.h"
+#include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
 
 namespace engine {

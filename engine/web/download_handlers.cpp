@@ -1,0 +1,176 @@
+// The download handlers: the shared parts, memory, files, pictures, sounds and bundles.
+#include "engine/web/download_handlers.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "engine/content/integrity.h"
+#include "engine/core/byte_order_mark.h"
+#include "engine/core/temp_files.h"
+
+namespace engine {
+
+// --- DownloadHandler ---
+
+std::string DownloadHandler::text() const {
+  return TextWithoutByteOrderMark(bytes());
+}
+
+bool DownloadHandler::Fail(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+// --- MemoryDownload ---
+
+bool MemoryDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
+  body_.insert(body_.end(), data, data + size);
+  return true;
+}
+
+bool MemoryDownload::Complete(long) { return true; }
+
+void MemoryDownload::Abandon() { body_.clear(); }
+
+// --- FileDownload ---
+
+FileDownload::FileDownload(std::filesystem::path path) : path_(std::move(path)) {}
+
+FileDownload::~FileDownload() { Discard(); }
+
+bool FileDownload::Open() {
+  if (file_) return true;
+  if (path_.empty()) return Fail("download file path is empty");
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  if (ec) return Fail("cannot create folder " + path_.parent_path().string() + ": " + ec.message());
+  RemoveAbandonedTempFiles(path_);
+  temp_ = TempPathBeside(path_);
+  file_ = std::fopen(temp_.c_str(), "wb");
+  if (!file_) {
+    std::string reason = std::strerror(errno);
+    temp_.clear();
+    return Fail("cannot write " + path_.string() + ": " + reason);
+  }
+  return true;
+}
+
+bool FileDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
+  if (!Open()) return false;
+  if (std::fwrite(data, 1, size, file_) != size) {
+    std::string reason = std::strerror(errno);
+    Discard();
+    return Fail("cannot write " + path_.string() + ": " + reason);
+  }
+  crc_ = static_cast<std::uint32_t>(::crc32(crc_, data, static_cast<uInt>(size)));
+  return true;
+}
+
+bool FileDownload::Complete(long status) {
+  if (status >= 400) {
+    Discard();
+    return true;
+  }
+  if (!Open()) return false;
+  const bool flushed = std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!flushed || !closed) {
+    std::string reason = std::strerror(errno);
+    Discard();
+    return Fail("cannot write " + path_.string() + ": " + reason);
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp_, path_, ec);
+  if (ec) {
+    Discard();
+    return Fail("cannot move the download into place at " + path_.string() + ": " + ec.message());
+  }
+  temp_.clear();
+  return true;
+}
+
+void FileDownload::Abandon() { Discard(); }
+
+void FileDownload::Discard() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temp_, ec);
+    temp_.clear();
+  }
+}
+
+// --- TextureDownload ---
+
+bool TextureDownload::Complete(long status) {
+  if (status >= 400) return true;
+  Result<RgbaImage> image = DecodePng(body());
+  if (!image) return Fail("texture: " + image.message());
+  image_ = std::move(*image);
+  return true;
+}
+
+// --- AudioClipDownload ---
+
+bool AudioClipDownload::Complete(long status) {
+  if (status >= 400) return true;
+  // WAV is the only format so far, so an unknown type is read as WAV too.
+  Result<WavData> clip = ParseWav(body());
+  if (!clip) return Fail("audio clip: " + clip.message());
+  clip_ = std::move(*clip);
+  return true;
+}
+
+// --- BundleDownload ---
+
+BundleDownload::BundleDownload(std::uint32_t expectedCrc, std::string name)
+    : name_(std::move(name)), expected_crc_(expectedCrc) {}
+
+BundleDownload::BundleDownload(BundleCache& cache, std::string name, Hash128 hash, std::uint32_t expectedCrc)
+    : cache_(&cache), name_(std::move(name)), hash_(hash), expected_crc_(expectedCrc) {}
+
+std::optional<std::string> BundleDownload::Mismatch(const std::vector<std::uint8_t>& bytes) const {
+  static_assert(kNoCrc == 0, "BundleCrcMismatch skips the check for a CRC of 0");
+  return BundleCrcMismatch(bytes, expected_crc_, name_);
+}
+
+bool BundleDownload::ServeLocally() {
+  if (!cache_ || !cache_->Has(name_, hash_)) return false;
+  std::optional<std::vector<std::uint8_t>> cached = cache_->Read(name_, hash_);
+  if (!cached || Mismatch(*cached)) {
+    cache_->DropDamaged(name_, hash_);
+    return false;
+  }
+  body() = std::move(*cached);
+  path_ = cache_->Path(name_, hash_);
+  from_cache_ = true;
+  return true;
+}
+
+bool BundleDownload::Complete(long status) {
+  if (status >= 400) {
+    body().clear();
+    return true;
+  }
+  if (std::optional<std::string> mismatch = Mismatch(body())) {
+    body().clear();
+    return Fail(*mismatch);
+  }
+  if (!cache_) return true;
+  if (Status stored = cache_->Store(name_, hash_, body()); !stored) {
+    body().clear();
+    return Fail("cannot cache bundle " + name_ + ": " + stored.message());
+  }
+  path_ = cache_->Path(name_, hash_);
+  return true;
+}
+
+}  // namespace engine
