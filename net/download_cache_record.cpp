@@ -15,13 +15,13 @@ class DownloadCacheRecord {
   static void RegisterOnce() {
     static const bool registered = [] {
       TypeRegistry::Register<DownloadItem>("Common.Utils.DownloadItem")
-          .Field("m_Key", &DownloadItem::m_Key)
-          .Field("m_Path", &DownloadItem::m_Path)
-          .Field("m_CachedHash", &DownloadItem::m_CachedHash)
-          .Field("m_Hash", &DownloadItem::m_Hash)
-          .Field("m_CachedCrc", &DownloadItem::m_CachedCrc)
-          .Field("m_Crc", &DownloadItem::m_Crc)
-          .Field("m_IsDone", &DownloadItem::m_IsDone);
+          .Field("m_Key", &DownloadItem::key_)
+          .Field("m_Path", &DownloadItem::path_)
+          .Field("m_CachedHash", &DownloadItem::cached_hash_)
+          .Field("m_Hash", &DownloadItem::hash_)
+          .Field("m_CachedCrc", &DownloadItem::cached_crc_)
+          .Field("m_Crc", &DownloadItem::crc_)
+          .Field("m_IsDone", &DownloadItem::done_);
       return true;
     }();
     (void)registered;

@@ -43,19 +43,19 @@ std::optional<std::uint32_t> DownloadedCrc(const engine::WebRequest& request, co
 
 DownloadItem::DownloadItem(const std::string& url, std::string path, std::string hash, std::uint32_t crc,
                            std::uint64_t size)
-    : m_Key(GetUrlCachedKey(url)), m_Path(std::move(path)), m_Hash(std::move(hash)), m_Crc(crc), m_TotalSize(size) {}
+    : key_(GetUrlCachedKey(url)), path_(std::move(path)), hash_(std::move(hash)), crc_(crc), total_size_(size) {}
 
 void DownloadItem::UpdateItem(std::string path, std::string hash, std::uint32_t crc, std::uint64_t size) {
-  m_Path = std::move(path);
-  m_Hash = std::move(hash);
-  m_Crc = crc;
-  m_TotalSize = size;
+  path_ = std::move(path);
+  hash_ = std::move(hash);
+  crc_ = crc;
+  total_size_ = size;
   ResetForQueue();
 }
 
 void DownloadItem::ResetForQueue() {
-  m_CurrentSize = 0;
-  m_RetryCount = MaxRetryCount;
+  current_size_ = 0;
+  retry_count_ = MaxRetryCount;
 }
 
 std::string DownloadItem::GetUrlCachedKey(const std::string& url) {
@@ -68,29 +68,29 @@ std::string DownloadItem::GetUrlCachedKey(const std::string& url) {
 std::string DownloadItem::GetDownloadUrl(const std::string& key) { return Game::GameDefine::ASSETS_CDN_URL + "/" + key; }
 
 std::optional<std::string> DownloadItem::GetCachedFolderName() const {
-  size_t dot = m_Key.rfind('.');
+  size_t dot = key_.rfind('.');
   if (dot == std::string::npos) return std::nullopt;
-  return m_Key.substr(0, dot);
+  return key_.substr(0, dot);
 }
 
 std::string DownloadItem::GetCachePath(const std::string& hash) const {
-  return engine::Engine::Current().application().persistentDataPath + m_Path + "/" +
+  return engine::Engine::Current().application().persistentDataPath + path_ + "/" +
          GetCachedFolderName().value_or("") + "/" + hash + ".bundle";
 }
 
 bool DownloadItem::StaysInsideCache() const {
-  if (!IsSafeRelative(m_Key)) return false;
-  return m_Hash.empty() || engine::IsPlainPathSegment(m_Hash);
+  if (!IsSafeRelative(key_)) return false;
+  return hash_.empty() || engine::IsPlainPathSegment(hash_);
 }
 
 bool DownloadItem::IsVersionCached(const std::string& hash, std::uint32_t crc) const {
-  auto hash_at = std::find(m_CachedHash.rbegin(), m_CachedHash.rend(), hash);
-  if (hash_at == m_CachedHash.rend() || !m_IsDone) return false;
+  auto hash_at = std::find(cached_hash_.rbegin(), cached_hash_.rend(), hash);
+  if (hash_at == cached_hash_.rend() || !done_) return false;
   if (crc == 0) return true;
-  auto crc_at = std::find(m_CachedCrc.rbegin(), m_CachedCrc.rend(), crc);
-  if (crc_at == m_CachedCrc.rend()) return false;
-  return (hash_at - m_CachedHash.rbegin()) + (m_CachedCrc.size() - m_CachedHash.size()) ==
-         static_cast<size_t>(crc_at - m_CachedCrc.rbegin());
+  auto crc_at = std::find(cached_crc_.rbegin(), cached_crc_.rend(), crc);
+  if (crc_at == cached_crc_.rend()) return false;
+  return (hash_at - cached_hash_.rbegin()) + (cached_crc_.size() - cached_hash_.size()) ==
+         static_cast<size_t>(crc_at - cached_crc_.rbegin());
 }
 
 bool DownloadItem::IsVersionOnDisk(const std::string& hash, std::uint32_t crc, std::uint64_t size, std::string* why) const {
@@ -100,54 +100,54 @@ bool DownloadItem::IsVersionOnDisk(const std::string& hash, std::uint32_t crc, s
   const std::uintmax_t actual = std::filesystem::file_size(path, ec);
   if (!ec && (size == 0 || actual == size)) return true;
   if (why) {
-    *why = engine::Format("Cached file {0} of {1} is {2}; fetching it again", path, m_Key,
+    *why = engine::Format("Cached file {0} of {1} is {2}; fetching it again", path, key_,
                           ec ? "missing (" + ec.message() + ")" : engine::Format("{0} bytes, not {1}", actual, size));
   }
   return false;
 }
 
 bool DownloadItem::DropCachedVersion(const std::string& hash) {
-  auto at = std::find(m_CachedHash.begin(), m_CachedHash.end(), hash);
-  if (at == m_CachedHash.end()) return false;
-  const size_t index = static_cast<size_t>(at - m_CachedHash.begin());
+  auto at = std::find(cached_hash_.begin(), cached_hash_.end(), hash);
+  if (at == cached_hash_.end()) return false;
+  const size_t index = static_cast<size_t>(at - cached_hash_.begin());
   FileHelper::SafeDeleteFile(GetCachePath(hash));
-  m_CachedHash.erase(at);
-  if (index < m_CachedCrc.size()) m_CachedCrc.erase(m_CachedCrc.begin() + static_cast<std::ptrdiff_t>(index));
+  cached_hash_.erase(at);
+  if (index < cached_crc_.size()) cached_crc_.erase(cached_crc_.begin() + static_cast<std::ptrdiff_t>(index));
   return true;
 }
 
 void DownloadItem::UpdateCacedVersion(const std::string& hash, std::uint32_t crc) {
-  auto at = std::find(m_CachedHash.begin(), m_CachedHash.end(), hash);
-  if (at != m_CachedHash.end()) {
-    size_t index = static_cast<size_t>(at - m_CachedHash.begin());
-    if (index < m_CachedCrc.size()) m_CachedCrc[index] = crc;
+  auto at = std::find(cached_hash_.begin(), cached_hash_.end(), hash);
+  if (at != cached_hash_.end()) {
+    size_t index = static_cast<size_t>(at - cached_hash_.begin());
+    if (index < cached_crc_.size()) cached_crc_[index] = crc;
     return;
   }
-  m_CachedHash.push_back(m_Hash);
-  m_CachedCrc.push_back(m_Crc);
+  cached_hash_.push_back(hash_);
+  cached_crc_.push_back(crc_);
 }
 
 int DownloadItem::TimeoutSeconds() const {
-  if (m_TotalSize == 0) return 0;
-  return static_cast<int>(std::clamp<std::uint64_t>(m_TotalSize / ExpectedSpeed, 20, 120));
+  if (total_size_ == 0) return 0;
+  return static_cast<int>(std::clamp<std::uint64_t>(total_size_ / ExpectedSpeed, 20, 120));
 }
 
 void DownloadItem::StartDownload(Completed cb) {
-  if (!m_Hash.empty() && IsVersionOnDisk(m_Hash, m_Crc, m_TotalSize)) {
+  if (!hash_.empty() && IsVersionOnDisk(hash_, crc_, total_size_)) {
     cb(shared_from_this());
     return;
   }
-  if (!m_Hash.empty()) {
-    while (m_CachedHash.size() > static_cast<size_t>(CacheCount - 1)) {
-      FileHelper::SafeDeleteFile(GetCachePath(m_CachedHash.front()));
-      m_CachedHash.erase(m_CachedHash.begin());
-      if (!m_CachedCrc.empty()) m_CachedCrc.erase(m_CachedCrc.begin());
+  if (!hash_.empty()) {
+    while (cached_hash_.size() > static_cast<size_t>(CacheCount - 1)) {
+      FileHelper::SafeDeleteFile(GetCachePath(cached_hash_.front()));
+      cached_hash_.erase(cached_hash_.begin());
+      if (!cached_crc_.empty()) cached_crc_.erase(cached_crc_.begin());
     }
   }
-  engine::LogInfo("DownloadFile Hash->{0} Path->{1}!", m_Hash, m_Path);
-  std::string destination = m_Hash.empty() ? m_Path : GetCachePath(m_Hash);
-  m_IsDone = false;
-  std::string url = GetDownloadUrl(m_Key);
+  engine::LogInfo("DownloadFile Hash->{0} Path->{1}!", hash_, path_);
+  std::string destination = hash_.empty() ? path_ : GetCachePath(hash_);
+  done_ = false;
+  std::string url = GetDownloadUrl(key_);
   engine::LogInfo("DownloadFile {0} -> {1}", url, destination);
   auto self = shared_from_this();
   HTTPManager::Instance()->DownloadFile(
@@ -158,38 +158,38 @@ void DownloadItem::StartDownload(Completed cb) {
 }
 
 void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
-  m_IsDone = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
-  m_LastError.clear();
-  if (!m_IsDone) {
-    m_LastError = engine::Format("{0}: {1}", GetDownloadUrl(m_Key), request.error().empty() ? "not completed" : request.error());
-  } else if (m_Crc != 0) {
+  done_ = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
+  last_error_.clear();
+  if (!done_) {
+    last_error_ = engine::Format("{0}: {1}", GetDownloadUrl(key_), request.error().empty() ? "not completed" : request.error());
+  } else if (crc_ != 0) {
     auto actual = DownloadedCrc(request, destination);
-    if (actual != m_Crc) {
-      m_LastError = engine::Format("{0}: CRC {1} does not match the expected {2}; the file is discarded",
-                                   GetDownloadUrl(m_Key), actual ? std::to_string(*actual) : "unreadable", m_Crc);
+    if (actual != crc_) {
+      last_error_ = engine::Format("{0}: CRC {1} does not match the expected {2}; the file is discarded",
+                                   GetDownloadUrl(key_), actual ? std::to_string(*actual) : "unreadable", crc_);
       FileHelper::SafeDeleteFile(destination);
-      m_IsDone = false;
+      done_ = false;
     }
   }
-  if (!m_IsDone) {
-    engine::LogError("DownloadFile failed ({0} retries left): {1}", m_RetryCount, m_LastError);
+  if (!done_) {
+    engine::LogError("DownloadFile failed ({0} retries left): {1}", retry_count_, last_error_);
   }
-  if (!m_IsDone && m_RetryCount > 0) {
-    --m_RetryCount;
+  if (!done_ && retry_count_ > 0) {
+    --retry_count_;
     StartDownload(std::move(cb));
     return;
   }
-  if (m_IsDone && !m_Hash.empty()) UpdateCacedVersion(m_Hash, m_Crc);
+  if (done_ && !hash_.empty()) UpdateCacedVersion(hash_, crc_);
   cb(shared_from_this());
 }
 
 void DownloadItem::OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes) {
-  if (totalBytes != 0 && totalBytes != m_TotalSize) {
-    engine::LogWarning("Url->{0} init size->{1} real size->{2}", GetDownloadUrl(m_Key), m_TotalSize, totalBytes);
+  if (totalBytes != 0 && totalBytes != total_size_) {
+    engine::LogWarning("Url->{0} init size->{1} real size->{2}", GetDownloadUrl(key_), total_size_, totalBytes);
   }
-  m_Percent = percent;
-  m_CurrentSize = std::max(m_CurrentSize, compBytes);
-  if (totalBytes != 0) m_TotalSize = totalBytes;
+  percent_ = percent;
+  current_size_ = std::max(current_size_, compBytes);
+  if (totalBytes != 0) total_size_ = totalBytes;
 }
 
 }  // namespace Common::Utils

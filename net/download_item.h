@@ -33,7 +33,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   static std::string GetDownloadUrl(const std::string& key);
   // The key up to its last "."; none without a ".".
   std::optional<std::string> GetCachedFolderName() const;
-  // <persistent data>/<m_Path>/<folder name>/<hash>.bundle
+  // <persistent data>/<Path()>/<folder name>/<hash>.bundle
   std::string GetCachePath(const std::string& hash) const;
   // True when the key, path and hash keep every file of the item inside the cache folder: no
   // absolute key, no "." or ".." segment, no backslash, and a hash that is one plain name.
@@ -54,18 +54,16 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   void UpdateCacedVersion(const std::string& hash, std::uint32_t crc);
   void OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes);
 
-  int RetryCount() const { return m_RetryCount; }
-  const std::string& Key() const { return m_Key; }
-  const std::string& Path() const { return m_Path; }
-  void SetPath(std::string path) { m_Path = std::move(path); }
-  const std::vector<std::string>& CachedHash() const { return m_CachedHash; }
-  const std::string& Hash() const { return m_Hash; }
-  const std::vector<std::uint32_t>& CachedCrc() const { return m_CachedCrc; }
-  std::uint32_t Crc() const { return m_Crc; }
-  bool IsDone() const { return m_IsDone; }
-  std::uint64_t TotalSize() const { return m_TotalSize; }
-  std::uint64_t CurrentSize() const { return m_CurrentSize; }
-  float Percent() const { return m_Percent; }
+  const std::string& Key() const { return key_; }
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+  const std::vector<std::string>& CachedHash() const { return cached_hash_; }
+  const std::string& Hash() const { return hash_; }
+  std::uint32_t Crc() const { return crc_; }
+  bool IsDone() const { return done_; }
+  std::uint64_t TotalSize() const { return total_size_; }
+  std::uint64_t CurrentSize() const { return current_size_; }
+  float Percent() const { return percent_; }
 
   // The stall limit of the transfer (seconds without a byte arriving; the whole transfer has no
   // limit, so a slow but moving link finishes): none (0) without a size, else size / ExpectedSpeed
@@ -73,7 +71,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   int TimeoutSeconds() const;
   // Why the last attempt failed (empty after a success): the HTTP status, the OS error, the CRC
   // expected and found. Not stored in the record.
-  const std::string& LastError() const { return m_LastError; }
+  const std::string& LastError() const { return last_error_; }
   // Queued again: retries restored, progress from zero.
   void ResetForQueue();
 
@@ -83,18 +81,18 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   friend class TypeBuilder;
   void OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb);
 
-  int m_RetryCount = MaxRetryCount;
-  std::string m_Key;
-  std::string m_Path;
-  std::vector<std::string> m_CachedHash;
-  std::string m_Hash;
-  std::vector<std::uint32_t> m_CachedCrc;
-  std::uint32_t m_Crc = 0;
-  bool m_IsDone = false;
-  std::uint64_t m_TotalSize = 0;
-  std::uint64_t m_CurrentSize = 0;
-  float m_Percent = 0;
-  std::string m_LastError;
+  int retry_count_ = MaxRetryCount;
+  std::string key_;
+  std::string path_;
+  std::vector<std::string> cached_hash_;
+  std::string hash_;
+  std::vector<std::uint32_t> cached_crc_;
+  std::uint32_t crc_ = 0;
+  bool done_ = false;
+  std::uint64_t total_size_ = 0;
+  std::uint64_t current_size_ = 0;
+  float percent_ = 0;
+  std::string last_error_;
 };
 
 }  // namespace Common::Utils

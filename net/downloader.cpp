@@ -29,7 +29,7 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
       if (batch->failure_.empty()) {
         batch->failure_ = engine::Format("refused {0}: the key or hash {1} would leave the cache folder", p->Key(), p->Hash());
       }
-      batch->DoneList.push_back(p);
+      batch->done_.push_back(p);
       ++batch->refused_;
       continue;
     }
@@ -43,77 +43,77 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
       if (!r->IsVersionOnDisk(p->Hash(), p->Crc(), p->TotalSize(), &off_disk)) {
         if (!off_disk.empty()) engine::LogWarning("{0}", off_disk);  // once, where the fetch is decided
         r->UpdateItem(p->Path(), p->Hash(), p->Crc(), p->TotalSize());
-        batch->DownloadItems.push_back(r);
+        batch->queued_.push_back(r);
       }
     } else {
       record.Set(p->Key(), p);
-      batch->DownloadItems.push_back(p);
+      batch->queued_.push_back(p);
     }
-    batch->m_TotalSize += p->TotalSize();
+    batch->total_size_ += p->TotalSize();
   }
-  batch->Downloading.clear();
+  batch->downloading_.clear();
   batch->Reset();
   batch->StartNextDownloadItem();
   return DownloadResult(batch);
 }
 
 void Downloader::Reset() {
-  IsAbort_ = refused_ > 0;
-  SucceesCount_ = 0;
-  FailedCount_ = refused_;
-  TotalCount_ = static_cast<int>(DownloadItems.size()) + refused_;
-  if (IsAbort_) {
+  aborted_ = refused_ > 0;
+  success_count_ = 0;
+  failed_count_ = refused_;
+  total_count_ = static_cast<int>(queued_.size()) + refused_;
+  if (aborted_) {
     // A refused item fails the batch like a failed transfer: nothing else is fetched.
-    FailedCount_ += static_cast<int>(DownloadItems.size());
-    for (ItemPtr& queued : DownloadItems) DoneList.push_back(queued);
-    DownloadItems.clear();
+    failed_count_ += static_cast<int>(queued_.size());
+    for (ItemPtr& queued : queued_) done_.push_back(queued);
+    queued_.clear();
   }
 }
 
 std::uint64_t Downloader::CurrentSize() const {
   std::uint64_t sum = 0;
-  for (const auto& item : DownloadItems) sum += item->CurrentSize();
-  for (const auto& item : Downloading) sum += item->CurrentSize();
-  for (const auto& item : DoneList) sum += item->CurrentSize();
+  for (const auto& item : queued_) sum += item->CurrentSize();
+  for (const auto& item : downloading_) sum += item->CurrentSize();
+  for (const auto& item : done_) sum += item->CurrentSize();
   return sum;
 }
 
 void Downloader::StartNextDownloadItem() {
-  if (DoneCount() < TotalCount_ && !DownloadItems.empty()) {
+  if (DoneCount() < total_count_ && !queued_.empty()) {
     auto self = shared_from_this();
-    while (static_cast<int>(Downloading.size()) < DownloadCount && !DownloadItems.empty()) {
-      ItemPtr item = DownloadItems.front();
-      DownloadItems.pop_front();
-      Downloading.push_back(item);
+    while (static_cast<int>(downloading_.size()) < DownloadCount && !queued_.empty()) {
+      ItemPtr item = queued_.front();
+      queued_.pop_front();
+      downloading_.push_back(item);
       item->StartDownload([self](const ItemPtr& done) { self->DownLoadItemCompleted(done); });
     }
-  } else if (DoneCount() >= TotalCount_) {
+  } else if (DoneCount() >= total_count_) {
     engine::LogInfo("Download Completed!!");
-    engine::LogInfo("Download Succees Count->{0}!!", SucceesCount_);
-    engine::LogInfo("Download Failed Count->{0}!!", FailedCount_);
+    engine::LogInfo("Download Succees Count->{0}!!", success_count_);
+    engine::LogInfo("Download Failed Count->{0}!!", failed_count_);
   }
 }
 
 void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
-  std::erase(Downloading, item);
+  std::erase(downloading_, item);
   if (item->IsDone()) {
-    ++SucceesCount_;
+    ++success_count_;
     record_pending_ = true;
     engine::LogInfo("Download Item Success!!");
   } else {
-    IsAbort_ = true;
-    ++FailedCount_;
+    aborted_ = true;
+    ++failed_count_;
     engine::LogInfo("Download Item Failed!!");
     if (failure_.empty()) failure_ = item->LastError().empty() ? item->Key() + ": failed" : item->LastError();
   }
-  DoneList.push_back(item);
-  if (IsAbort_ && Downloading.empty()) {
-    FailedCount_ += static_cast<int>(DownloadItems.size());
-    for (ItemPtr& queued : DownloadItems) DoneList.push_back(queued);
-    DownloadItems.clear();
+  done_.push_back(item);
+  if (aborted_ && downloading_.empty()) {
+    failed_count_ += static_cast<int>(queued_.size());
+    for (ItemPtr& queued : queued_) done_.push_back(queued);
+    queued_.clear();
   }
   SaveRecordWhenDue();
-  if (IsAbort_ && !Downloading.empty()) return;
+  if (aborted_ && !downloading_.empty()) return;
   StartNextDownloadItem();
 }
 

@@ -57,32 +57,30 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   // written. False (with a log line) when it cannot be written.
   static bool SerializationCachedFile();
 
-  int TotalCount() const { return TotalCount_; }
-  int SucceesCount() const { return SucceesCount_; }
-  int FailedCount() const { return FailedCount_; }
-  bool IsAbort() const { return IsAbort_; }
-  int DoneCount() const { return static_cast<int>(DoneList.size()); }
-  std::uint64_t TotalSize() const { return m_TotalSize; }
+  int SucceesCount() const { return success_count_; }
+  int FailedCount() const { return failed_count_; }
+  int DoneCount() const { return static_cast<int>(done_.size()); }
+  std::uint64_t TotalSize() const { return total_size_; }
   std::uint64_t CurrentSize() const;
-  bool IsDone() const { return DoneCount() >= TotalCount_; }
+  bool IsDone() const { return DoneCount() >= total_count_; }
   // Why the batch failed: the first failed item's reason (empty while nothing failed).
   const std::string& FailureReason() const { return failure_; }
   // Transfers running now.
-  int DownloadingCount() const { return static_cast<int>(Downloading.size()); }
+  int DownloadingCount() const { return static_cast<int>(downloading_.size()); }
 
   void Reset();
   void StartNextDownloadItem();
   void DownLoadItemCompleted(const ItemPtr& item);
 
  private:
-  int TotalCount_ = 0;
-  int SucceesCount_ = 0;
-  int FailedCount_ = 0;
-  bool IsAbort_ = false;
-  std::deque<ItemPtr> DownloadItems;
-  std::vector<ItemPtr> Downloading;
-  std::vector<ItemPtr> DoneList;
-  std::uint64_t m_TotalSize = 0;
+  int total_count_ = 0;
+  int success_count_ = 0;
+  int failed_count_ = 0;
+  bool aborted_ = false;
+  std::deque<ItemPtr> queued_;
+  std::vector<ItemPtr> downloading_;
+  std::vector<ItemPtr> done_;
+  std::uint64_t total_size_ = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
   std::string failure_;
 
@@ -101,21 +99,21 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
 class DownloadResult {
  public:
   DownloadResult() = default;
-  explicit DownloadResult(std::shared_ptr<Downloader> downloader) : m_Downloader(std::move(downloader)) {}
+  explicit DownloadResult(std::shared_ptr<Downloader> downloader) : downloader_(std::move(downloader)) {}
 
-  bool IsDone() const { return m_Downloader && m_Downloader->IsDone(); }
-  bool IsSuccess() const { return IsDone() && m_Downloader->FailedCount() <= 0; }
-  std::uint64_t TotalSize() const { return m_Downloader ? m_Downloader->TotalSize() : 0; }
-  std::uint64_t CurrentSize() const { return m_Downloader ? m_Downloader->CurrentSize() : 0; }
+  bool IsDone() const { return downloader_ && downloader_->IsDone(); }
+  bool IsSuccess() const { return IsDone() && downloader_->FailedCount() <= 0; }
+  std::uint64_t TotalSize() const { return downloader_ ? downloader_->TotalSize() : 0; }
+  std::uint64_t CurrentSize() const { return downloader_ ? downloader_->CurrentSize() : 0; }
   // CurrentSize / TotalSize as a fraction; 1 for a finished batch with nothing to fetch, else 0
   // while the total is 0.
   float Percent() const;
-  const std::shared_ptr<Downloader>& downloader() const { return m_Downloader; }
+  const std::shared_ptr<Downloader>& downloader() const { return downloader_; }
   // The batch's failure reason (empty without a batch or a failure).
-  std::string Error() const { return m_Downloader ? m_Downloader->FailureReason() : std::string(); }
+  std::string Error() const { return downloader_ ? downloader_->FailureReason() : std::string(); }
 
  private:
-  std::shared_ptr<Downloader> m_Downloader;
+  std::shared_ptr<Downloader> downloader_;
 };
 
 }  // namespace Common::Utils
