@@ -4,6 +4,7 @@
 #include "base/build_settings.h"
 #include "engine/content/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 
 namespace Game {
@@ -19,6 +20,8 @@ Derived& DerivedPaths() {
 }
 engine::Ref<engine::GameObject> m_UICanvas;
 }  // namespace
+
+const bool GameDefine::kForgottenWithEachEngine = (engine::EngineServices::EveryEngineEnd(&GameDefine::ForgetRun), true);
 
 std::vector<std::string> GameDefine::arrDevCDN;
 std::vector<std::string> GameDefine::arrPubCDN;
@@ -39,7 +42,7 @@ void GameDefine::EnsureInitialized() {
   d.ready = true;
 }
 
-void GameDefine::ResetForNewRun() {
+void GameDefine::ForgetRun() {
   DerivedPaths() = Derived{};
   ASSETS_CDN_URL.clear();
   m_UICanvas.reset();

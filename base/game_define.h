@@ -17,6 +17,8 @@ class HostLuaTable;
 
 namespace Game {
 
+// Everything GameDefine and VersionInfo compute or are given belongs to the running engine: it is
+// forgotten when that engine ends.
 class GameDefine {
  public:
   using Table = std::shared_ptr<Common::Utils::HostLuaTable>;
@@ -50,14 +52,10 @@ class GameDefine {
   // line) when there is none and the template cannot be loaded.
   static engine::GameObject* UICanvas();
 
-  // Forgets everything computed on first use, so the next use reads the persistent directory,
-  // the build settings and the version record again. For runners and tests that start over.
-  static void ResetForNewRun();
-
   class VersionInfo {
    public:
     static Text SrcStr;  // raw text of the local record, once read
-    static Text TarStr;  // raw text of the server's record, set by the launcher
+    static Text TarStr;  // raw text of the server's record, set by the launcher (ServerData follows it)
 
     static Table Data();
     static Table ServerData();
@@ -91,6 +89,12 @@ class GameDefine {
 
  private:
   static void EnsureInitialized();
+  // Forgets everything computed on first use and every value set (CDN URL, version records, the
+  // canvas). It runs at the end of every engine: the statics are written directly, with no first
+  // use to tie them to one engine, so the next engine reads the persistent directory, the build
+  // settings and the version record afresh.
+  static void ForgetRun();
+  static const bool kForgottenWithEachEngine;  // registers ForgetRun as that hook
 };
 
 using VersionInfo = GameDefine::VersionInfo;

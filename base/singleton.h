@@ -1,9 +1,12 @@
 // Singleton bases: Singleton<T> for plain objects made on first use, and the failure they raise.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace Common::Template {
@@ -19,15 +22,20 @@ class SingletonException : public std::runtime_error {
 // Instance() constructs T on first use; the base part of that construction throws
 // SingletonException if an instance is already stored (so a second `T` made by other means
 // fails), then T's Init() runs, and only then is the object stored. An Init must therefore not
-// read Instance() of its own type. Instances live until the process ends.
+// read Instance() of its own type. An instance belongs to the engine that was current when it was
+// made and is destroyed when that engine ends (an end-of-engine hook, engine/core/engine_services.h);
+// the next Instance() makes a fresh one under the engine then current. With no engine running,
+// Instance() throws std::logic_error.
 template <typename T>
 class Singleton {
  public:
   static T* Instance() {
     if (!_Instance) {
-      T* created = new T();
+      engine::Engine& owner = engine::Engine::Current();
+      std::unique_ptr<T> created(new T());
       created->Init();
-      _Instance = created;
+      _Instance = created.release();
+      owner.services().AtEnd([] { delete std::exchange(_Instance, nullptr); });
     }
     return _Instance;
   }

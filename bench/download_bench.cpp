@@ -182,12 +182,11 @@ bool RunDownloader(benchmark::State& state, engine::Engine& engine, Pacing pacin
 
 void DownloadManager(benchmark::State& state, Pacing pacing, bool log_enabled) {
   Files();
+  engine::Engine engine;  // first: what is set below belongs to it
   Game::BuildSettings settings;
   settings.content_cache_folder = "cache";
   Game::BuildSettings::Set(settings);
-  Game::GameDefine::ResetForNewRun();
   Game::GameDefine::ASSETS_CDN_URL = Files().server.Url("/cdn");
-  engine::Engine engine;
   engine::Log::SetEnabled(log_enabled);
   Totals totals;
   double frames = 0;

@@ -137,9 +137,6 @@ class ScriptPackage {
 // Mounts the package in a fresh engine, as the client does before it restarts the scripts.
 void Mount(engine::Engine& engine, const fs::path& package) {
   Game::RegisterFrameworkComponents();
-  Game::GameDefine::ResetForNewRun();
-  engine::ContentSystem::ResetInstance();
-  ResManager::Instance()->ResetForNewRun();
   engine.packageFiles().SetRoot(package);
   engine.packageFiles().Initialize();
   engine.application().persistentDataPath = (package.parent_path() / "data").string();
@@ -175,9 +172,7 @@ void Restart(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     frames = stepped;
     if (manager->total() != kListedScripts || manager->failed() != 0) state.SkipWithError("the script map was not read whole");
-    engine.reset();
-    ResManager::Instance()->ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
+    engine.reset();  // the content system and the resource manager go with it
   }
   state.counters["frames"] = frames;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/build_settings.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/services/native_bridge.h"
@@ -57,6 +58,10 @@ DeviceBase* DeviceUtil::Device() {
       m_Device = std::make_unique<DeviceBase>();
       if (platform == "ios") IOS::IOSWapper::Instance()->InitWapper();
     }
+    // The device talks to this engine's native side and system services: it goes with the engine.
+    engine::Engine::Current().services().AtEnd([made = m_Device.get()] {
+      if (m_Device.get() == made) m_Device.reset();
+    });
   }
   return m_Device.get();
 }

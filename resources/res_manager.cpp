@@ -29,19 +29,6 @@ void ResManager::Init() {
   }
 }
 
-void ResManager::ResetForNewRun() {
-  _dicAssetInfo.clear();
-  m_dictObjectAssets.clear();
-  m_listGlobalAssets.clear();
-  m_assetBundleMap.reset();
-  m_assetBundleCrcMap.clear();
-  m_dictReferAssetInfo.clear();
-  spare_records_ = {};
-  m_dictKeyedAssetInfo.clear();
-  WaitPool.clear();
-  Sync = true;
-}
-
 void ResManager::Reset() { WaitPool.clear(); }
 
 void ResManager::OnUpdate() {

@@ -102,10 +102,6 @@ class ResManager : public Common::Template::Singleton<ResManager> {
   void AUnloadAll();
   // Forgets content nothing references any more.
   void AUnloadUnused();
-  // Forgets every filing, record, queued record, asset record and the bundle map without releasing
-  // anything (their handles belong to a content system that is gone). For runners and tests that
-  // start over with a fresh engine.
-  void ResetForNewRun();
 
   // ---- Asynchronous loads ----
 

@@ -3,6 +3,7 @@
 
 #include "app/gameclient/commands.h"
 #include "app/gameclient/package_loader.h"
+#include "engine/core/engine.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
 
@@ -40,6 +41,8 @@ bool Configure(const CipherOptions& options) {
 // Runs fn, printing its result alone on one line; cipher failures become a one-line reason.
 template <typename F>
 int PrintResult(const CipherOptions& options, F&& fn) {
+  // The framework's singletons (the HTTP manager's parameter cipher) belong to an engine.
+  const engine::Engine engine;
   if (!Configure(options)) return 2;
   try {
     std::cout << fn() << '\n';

@@ -32,6 +32,8 @@ int Fail(const std::string& reason) {
 }  // namespace
 
 int RunClient(const RunOptions& given) {
+  // First: everything below configures or uses the engine's services, and they end with it.
+  engine::Engine engine;
   std::string error;
   RunOptions options = given;
   if (!MakePathsAbsolute(options, &error)) return Fail(error);
@@ -60,7 +62,6 @@ int RunClient(const RunOptions& given) {
   }
   const RunReport report(FailOnKind(options.fail_on));
 
-  engine::Engine engine;
   PrepareClient(engine, options, *package);
   environment->ApplyTo(engine);
   InputScriptPlayer input(engine, std::move(events));

@@ -104,7 +104,6 @@ void PrepareClient(engine::Engine& engine, const RunOptions& options, const Load
   Game::InstallBootHooks();
   Game::BuildSettings::Set(package.settings);
   Common::Utils::AES::ConfigureFrom(package.settings);
-  Game::GameDefine::ResetForNewRun();
   engine::lua::SetDefaultScriptLimits(options.script_limits);
   engine.screen().SetSize(options.screen_width, options.screen_height);
   if (options.safe_area) engine.screen().safeArea = *options.safe_area;

@@ -1,4 +1,4 @@
-// Installing and restoring the process-wide settings of a run.
+// Installing a run's settings, and restoring the process-wide ones.
 #include "app/gameclient/run_environment.h"
 
 #include <filesystem>
@@ -26,7 +26,8 @@ std::string ApplicationPlatform(const std::string& platform) {
 // request would fail its TLS check much later, far from the cause.
 bool CheckCaFile(const std::string& path, std::string* error) {
   std::error_code ec;
-  const std::optional<std::string> text = std::filesystem::is_regular_file(path, ec) ? engine::ReadWholeText(path) : std::nullopt;
+  const std::optional<std::string> text =
+      std::filesystem::is_regular_file(path, ec) ? std::optional<std::string>(engine::ReadWholeText(path)) : std::nullopt;
   if (!text) {
     *error = "cannot read the CA file " + path;
     return false;
@@ -61,14 +62,10 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
 
   env->previous_offline_ = Game::GameLauncher::Offline();
   Game::GameLauncher::SetOffline(options.offline);
-  env->previous_ca_file_ = engine::WebSettings::CaFile();
-  env->previous_connect_timeout_ = engine::WebSettings::ConnectTimeout();
-  env->previous_stall_timeout_ = engine::WebSettings::StallTimeout();
   if (options.connect_timeout > 0) engine::WebSettings::SetConnectTimeout(options.connect_timeout);
   if (options.stall_timeout > 0) engine::WebSettings::SetStallTimeout(options.stall_timeout);
-  env->previous_platform_ = Game::Plat::DeviceUtil::Platform();
-  env->previous_native_ = engine::NativeSide::CurrentShared();
   if (!options.ca_file.empty()) engine::WebSettings::SetCaFile(options.ca_file);
+  env->previous_platform_ = Game::Plat::DeviceUtil::Platform();
   Game::Plat::DeviceUtil::UsePlatform(options.platform);
   engine::NativeSide::SetCurrent(env->native_);
   return env;
@@ -76,11 +73,7 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
 
 RunEnvironment::~RunEnvironment() {
   Game::GameLauncher::SetOffline(previous_offline_);
-  engine::WebSettings::SetCaFile(previous_ca_file_);
-  engine::WebSettings::SetConnectTimeout(previous_connect_timeout_);
-  engine::WebSettings::SetStallTimeout(previous_stall_timeout_);
   Game::Plat::DeviceUtil::UsePlatform(previous_platform_);
-  engine::NativeSide::SetCurrent(previous_native_);
 }
 
 void RunEnvironment::ApplyTo(engine::Engine& engine) const { engine.application().platform = application_platform_; }

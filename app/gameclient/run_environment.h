@@ -1,5 +1,6 @@
-// The process-wide settings a gameclient run changes — the web requests' certificate authority, the
-// device layer's platform and the native side — checked and set from the options, put back after.
+// The settings a gameclient run changes, checked and set from the options: the web requests'
+// certificate authority and time limits and the native side, on the run's engine (they end with it),
+// and the device layer's platform and the launcher's offline switch, process-wide and put back after.
 #pragma once
 
 #include <fstream>
@@ -11,20 +12,19 @@
 namespace engine {
 class DesktopNativeSide;
 class Engine;
-class NativeSide;
 }  // namespace engine
 
 namespace gameclient {
 
 class RunEnvironment {
  public:
-  // Checks the options' files and, when all are good, installs the settings: the CA file (a
-  // readable file holding a PEM certificate), the platform, and a fresh recording desktop native
-  // side with the native answers. The native log is opened (emptied) here, so a path that cannot be
-  // written fails before the run. On failure changes nothing, returns nullptr and sets *error to a
-  // one-line reason.
+  // Checks the options' files and, when all are good, installs the settings on the current engine
+  // (made before): the CA file (a readable file holding a PEM certificate), the time limits, the
+  // platform, and a fresh recording desktop native side with the native answers. The native log is
+  // opened (emptied) here, so a path that cannot be written fails before the run. On failure
+  // changes nothing, returns nullptr and sets *error to a one-line reason.
   static std::unique_ptr<RunEnvironment> Open(const RunOptions& options, std::string* error);
-  // Puts back the CA file, the platform (which forgets the device) and the native side of before.
+  // Puts back the platform (which forgets the device) and the offline switch of before.
   ~RunEnvironment();
   RunEnvironment(const RunEnvironment&) = delete;
   RunEnvironment& operator=(const RunEnvironment&) = delete;
@@ -43,12 +43,8 @@ class RunEnvironment {
   std::shared_ptr<engine::DesktopNativeSide> native_;
   std::string native_log_path_;
   std::ofstream native_log_;
-  std::string previous_ca_file_;
   bool previous_offline_ = false;
-  int previous_connect_timeout_ = 0;
-  int previous_stall_timeout_ = 0;
   std::string previous_platform_;
-  std::shared_ptr<engine::NativeSide> previous_native_;
 };
 
 }  // namespace gameclient

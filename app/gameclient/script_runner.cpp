@@ -76,6 +76,8 @@ std::optional<engine::OperationHandle> StartClient(engine::Engine& engine, const
 }  // namespace
 
 int RunScript(const ScriptOptions& given) {
+  // First: everything below configures or uses the engine's services, and they end with it.
+  engine::Engine engine;
   ScriptOptions options = given;
   std::string path_error;
   if (!MakePathsAbsolute(options.client, &path_error)) {
@@ -103,7 +105,6 @@ int RunScript(const ScriptOptions& given) {
     std::cerr << "gameclient: " << error << '\n';
     return 2;
   }
-  engine::Engine engine;
   PrepareClient(engine, options.client, package);
   const auto content_start = StartClient(engine, options, &error);
   if (!content_start) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/atomic_write.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/path_confinement.h"
 #include "engine/core/whole_file.h"
@@ -50,10 +51,7 @@ std::string Hash128::ToString() const {
   return text;
 }
 
-BundleCache& BundleCache::Default() {
-  static BundleCache cache;
-  return cache;
-}
+BundleCache& BundleCache::Default() { return Engine::Current().services().Get<BundleCache>(); }
 
 bool BundleCache::IsValidName(std::string_view name) {
   return IsPlainPathSegment(name);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_services.h"
+
 namespace engine {
 
 // A 128-bit version hash, written as 32 hexadecimal digits.
@@ -37,9 +39,10 @@ class BundleCache {
   BundleCache() = default;
   explicit BundleCache(std::filesystem::path root) : root_(std::move(root)) {}
 
-  // The cache the engine's bundle requests use unless given another; it has no root (and so holds
-  // nothing and stores nothing) until SetRoot.
+  // The current engine's cache, which its bundle requests use unless given another; it has no root
+  // (and so holds nothing and stores nothing) until SetRoot, and goes with the engine.
   static BundleCache& Default();
+  static constexpr ServiceStage kServiceStage = ServiceStage::Content;
 
   const std::filesystem::path& root() const { return root_; }
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }

@@ -1,4 +1,4 @@
-// The content system's instance, properties, internal ids, providers and locators.
+// The current engine's content system, its properties, internal ids, providers and locators.
 #include "engine/content/content_system.h"
 
 #include <algorithm>
@@ -15,55 +15,7 @@
 
 namespace engine {
 
-namespace {
-std::unique_ptr<ContentSystem>& Slot() {
-  static std::unique_ptr<ContentSystem> instance;
-  return instance;
-}
-
-// Whether the instance still belongs to a live engine: a system registered on the engine holds the
-// binding, and the engine's destruction drops it (and with it the flag).
-struct Binding {
-  bool bound = false;
-  bool stale = false;
-};
-Binding& CurrentBinding() {
-  static Binding binding;
-  return binding;
-}
-struct EngineWatch {
-  explicit EngineWatch(std::uint64_t g) : generation(g) {}
-  EngineWatch(const EngineWatch&) = delete;
-  EngineWatch& operator=(const EngineWatch&) = delete;
-  ~EngineWatch();
-  std::uint64_t generation;
-};
-std::uint64_t binding_generation = 0;
-EngineWatch::~EngineWatch() {
-  if (generation == binding_generation) CurrentBinding().stale = true;
-}
-}  // namespace
-
-ContentSystem& ContentSystem::Instance() {
-  Binding& binding = CurrentBinding();
-  if (binding.stale) {
-    Slot().reset();
-    binding = {};
-  }
-  if (!Slot()) Slot() = std::make_unique<ContentSystem>();
-  if (!binding.bound && Engine::HasCurrent()) {
-    auto watch = std::make_shared<EngineWatch>(++binding_generation);
-    Engine::Current().AddSystem(FrameStage::Completion, [watch] {});
-    binding.bound = true;
-  }
-  return *Slot();
-}
-
-void ContentSystem::ResetInstance() {
-  Slot().reset();
-  ++binding_generation;  // the old engine's watch no longer speaks for the next instance
-  CurrentBinding() = {};
-}
+ContentSystem& ContentSystem::Instance() { return Engine::Current().services().Get<ContentSystem>(); }
 
 ContentSystem::ContentSystem() {
   AddProvider(std::make_shared<BundledAssetProvider>());
@@ -113,10 +65,10 @@ void ContentSystem::AddReadableRoot(std::filesystem::path root) { extra_roots_.p
 
 std::vector<std::filesystem::path> ContentSystem::ReadableRoots() const {
   std::vector<std::filesystem::path> roots;
-  if (Engine::HasCurrent() && !Engine::Current().packageFiles().root().empty()) {
-    roots.push_back(Engine::Current().packageFiles().root());
+  if (Engine::HasCurrent()) {
+    if (!Engine::Current().packageFiles().root().empty()) roots.push_back(Engine::Current().packageFiles().root());
+    if (!BundleCache::Default().root().empty()) roots.push_back(BundleCache::Default().root());
   }
-  if (!BundleCache::Default().root().empty()) roots.push_back(BundleCache::Default().root());
   roots.insert(roots.end(), extra_roots_.begin(), extra_roots_.end());
   return roots;
 }

@@ -66,6 +66,7 @@
 #include "engine/content/runtime_settings.h"
 #include "engine/content/scene_instance.h"
 #include "engine/content/source_tree_locator.h"
+#include "engine/core/engine_services.h"
 
 namespace engine {
 
@@ -92,13 +93,11 @@ class ContentSystem {
  public:
   using InternalIdTransform = std::function<std::string(const ResourceLocation&)>;
 
-  // The process's content system. It belongs to the engine that was current when it was first
-  // used: once that engine is destroyed, the next Instance() starts a fresh one (no locators,
-  // properties, transform or extra providers).
+  // The current engine's content system, made on first use and destroyed with that engine (so the
+  // next engine starts with no locators, properties, transform or extra providers). Handles of a
+  // content system that is gone stay readable and releasable.
   static ContentSystem& Instance();
-  // Drops the instance now; the next Instance() makes a fresh one. Handles of the old one stay
-  // readable and releasable. For runners and tests that start over.
-  static void ResetInstance();
+  static constexpr ServiceStage kServiceStage = ServiceStage::Content;
 
   // A content system with the built-in providers. Most code uses Instance().
   ContentSystem();
@@ -303,7 +302,7 @@ class ContentSystem {
   std::weak_ptr<ContentOperation> initialization_;
   bool initialized_ = false;
   std::shared_ptr<ResourceLocator> initialized_locator_;
-  // Continuations that outlive the system (a download finishing after ResetInstance) check this.
+  // Continuations that outlive the system (a download finishing after its engine went) check this.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/content/package_files.h"
 #include "engine/content/resources.h"
@@ -25,6 +26,10 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+  // While it goes, this engine is the current one: what its objects and services do on the way out
+  // reaches this engine, also when a newer one was made before it was destroyed.
+  std::erase(LiveEngines(), this);
+  LiveEngines().push_back(this);
   for (ScheduledTask& t : tasks_) {
     if (t.top) t.top.destroy();
   }
@@ -32,10 +37,18 @@ Engine::~Engine() {
   roots_.clear();
   components_.clear();
   objects_.clear();
+  services_.TearDown();
   std::erase(LiveEngines(), this);
 }
 
-Engine& Engine::Current() { return *LiveEngines().back(); }
+Engine& Engine::Current() {
+  if (LiveEngines().empty()) {
+    throw std::logic_error(
+        "no engine is running: the engine (or one of its services) was used before an engine was made or after it "
+        "was destroyed");
+  }
+  return *LiveEngines().back();
+}
 bool Engine::HasCurrent() { return !LiveEngines().empty(); }
 
 GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object) {

@@ -19,8 +19,15 @@
 //   8. End of frame: destroyed objects and components get OnDisable / OnDestroy (repeated until the
 //      hooks destroy nothing more), finished or orphaned tasks are freed, then the dead are freed.
 //
-// One engine is current at a time (the most recently constructed one still alive); the static
-// lookups (GameObject::Find, Time, ...) use it.
+// One engine is current at a time (the most recently constructed one still alive, or the one being
+// destroyed while its destructor runs); the static lookups (GameObject::Find, Time, ...) use it.
+// Current() with no engine alive throws std::logic_error; code that may run without one (tools
+// before their engine exists, static destructors, worker threads) asks HasCurrent() first.
+//
+// Services (engine/core/engine_services.h): the content system, web transfers and settings, the
+// native side, system services, framework singletons and cached framework state all belong to an
+// engine and die with it. Destruction: frame-stepped tasks, then the scene objects, then the
+// services stage by stage (framework state, web transfers, content, platform).
 #pragma once
 
 #include <functional>
@@ -28,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/screen.h"
@@ -48,6 +56,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; throws std::logic_error when none is alive.
   static Engine& Current();
   static bool HasCurrent();
 
@@ -60,6 +69,7 @@ class Engine {
   Layers& layers() { return layers_; }
   PackageFiles& packageFiles() { return *package_files_; }
   Resources& resources() { return *resources_; }
+  EngineServices& services() { return services_; }
 
   // A system run at a stage of every frame (web polling, tweens, physics, ...). Returns an id.
   int AddSystem(FrameStage stage, std::function<void()> system);
@@ -128,6 +138,7 @@ class Engine {
   Layers layers_;
   std::unique_ptr<PackageFiles> package_files_;
   std::unique_ptr<Resources> resources_;
+  EngineServices services_{*this};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;

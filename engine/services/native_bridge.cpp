@@ -1,15 +1,18 @@
 // The native side's shared parts: value texts, message delivery and the current side.
 #include "engine/services/native_bridge.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/messages.h"
 
 namespace engine {
 
 namespace {
-std::shared_ptr<NativeSide>& Stored() {
-  static std::shared_ptr<NativeSide> side = std::make_shared<DesktopNativeSide>();
-  return side;
-}
+// The current engine's side: a DesktopNativeSide without answers until one is set.
+struct StoredSide {
+  static constexpr ServiceStage kServiceStage = ServiceStage::Platform;
+  std::shared_ptr<NativeSide> side = std::make_shared<DesktopNativeSide>();
+};
+std::shared_ptr<NativeSide>& Stored() { return Engine::Current().services().Get<StoredSide>().side; }
 }  // namespace
 
 std::string NativeValueText(const NativeValue& value) {

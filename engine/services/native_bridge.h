@@ -60,7 +60,8 @@ class NativeSide {
   // thread, at once. Returns false, with a warning line, when nothing received it.
   bool Deliver(const std::string& object, const std::string& method, const std::string& text);
 
-  // The side the platform layer talks to; a DesktopNativeSide without answers until one is set.
+  // The side the platform layer talks to: the current engine's, a DesktopNativeSide without answers
+  // until one is set; what is set ends with that engine (std::logic_error when no engine runs).
   static NativeSide& Current();
   static std::shared_ptr<NativeSide> CurrentShared();
   static void SetCurrent(std::shared_ptr<NativeSide> side);

@@ -3,16 +3,12 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-NotificationService& NotificationService::Instance() {
-  static NotificationService service;
-  return service;
-}
-
-void NotificationService::Reset() { *this = NotificationService(); }
+NotificationService& NotificationService::Instance() { return Engine::Current().services().Get<NotificationService>(); }
 
 void NotificationService::SetClock(std::function<NotificationClock::time_point()> clock) { clock_ = std::move(clock); }
 

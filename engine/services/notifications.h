@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_services.h"
+
 namespace engine {
 
 enum class NotificationImportance { None = 0, Min = 1, Low = 2, Default = 3, High = 4 };
@@ -37,13 +39,13 @@ struct ScheduledNotification {
   LocalNotification notification;
 };
 
-// One process-wide service, used from the main thread.
+// One per engine (a service of it: a new engine starts with no channels, no notifications, the
+// system clock and ids from 1), used from the main thread.
 class NotificationService {
  public:
+  // The current engine's service (std::logic_error when no engine runs).
   static NotificationService& Instance();
-
-  // No channels, no notifications, the system clock, ids from 1 again.
-  void Reset();
+  static constexpr ServiceStage kServiceStage = ServiceStage::Platform;
 
   // The clock that decides what is shown; the system clock unless set (tests set their own).
   void SetClock(std::function<NotificationClock::time_point()> clock);

@@ -17,19 +17,9 @@ int PhysicalMemoryMegabytes() {
 }
 }  // namespace
 
-SystemServices& SystemServices::Instance() {
-  static SystemServices services;
-  return services;
-}
+SystemServices& SystemServices::Instance() { return Engine::Current().services().Get<SystemServices>(); }
 
-void SystemServices::Reset() {
-  clipboard.clear();
-  systemMemorySize = PhysicalMemoryMegabytes();
-  keyboardArea = Rect{};
-  displayHeight = 0;
-  lowMemory.RemoveAllListeners();
-  opened_urls_.clear();
-}
+SystemServices::SystemServices() : systemMemorySize(PhysicalMemoryMegabytes()) {}
 
 int SystemServices::DisplayHeight() const {
   if (displayHeight > 0) return displayHeight;

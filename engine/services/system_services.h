@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_services.h"
 #include "engine/core/event.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 
-// One process-wide object, used from the main thread.
+// One per engine (a service of it, gone with it), used from the main thread.
 class SystemServices {
  public:
+  // The current engine's services (std::logic_error when no engine runs).
   static SystemServices& Instance();
-
-  // Back to the defaults below; low-memory listeners and opened addresses are forgotten.
-  void Reset();
+  static constexpr ServiceStage kServiceStage = ServiceStage::Platform;
+  SystemServices();
 
   // The system clipboard's text.
   std::string clipboard;
@@ -38,7 +39,6 @@ class SystemServices {
   Event<> lowMemory;
   void RaiseLowMemory() const { lowMemory.Invoke(); }
 
-  SystemServices() { Reset(); }
 
  private:
   std::vector<std::string> opened_urls_;

@@ -1,4 +1,4 @@
-// The shared libcurl multi handle that runs every sent web request, stepped once per frame.
+// The engine's libcurl multi handle that runs every sent web request, stepped once per frame.
 #include "engine/web/web_multi.h"
 
 #include <algorithm>
@@ -14,48 +14,48 @@ namespace engine {
 
 namespace {
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
-
-std::uint64_t CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().time().frameCount : 0; }
 }  // namespace
 
-// Held by the polling system's function: when the engine drops the system (it is destroyed), the
-// last copy goes and the multi knows it must register again.
-struct WebMulti::Registration {
-  explicit Registration(std::uint64_t g) : generation(g) {}
-  std::uint64_t generation;
-  ~Registration() {
-    WebMulti& multi = WebMulti::Instance();
-    if (multi.generation_ == generation) multi.system_alive_ = false;
-  }
-};
+WebMulti& WebMulti::Instance() { return Engine::Current().services().Get<WebMulti>(); }
 
-WebMulti& WebMulti::Instance() {
-  // Never destroyed: requests living in static storage may still reach it at exit.
-  static WebMulti* instance = new WebMulti();
-  return *instance;
-}
+WebMulti* WebMulti::Running() { return Engine::HasCurrent() ? Engine::Current().services().Find<WebMulti>() : nullptr; }
 
-WebMulti::WebMulti() {
+WebMulti::WebMulti(Engine& engine) : engine_(engine) {
   WebTransfer::InitLibrary();
   multi_ = curl_multi_init();
+  engine_.AddSystem(FrameStage::Completion, [this] { Poll(); });
 }
 
-void WebMulti::EnsureSystem() {
-  if (system_alive_ || !Engine::HasCurrent()) return;
-  auto registration = std::make_shared<Registration>(++generation_);
-  Engine::Current().AddSystem(FrameStage::Completion, [registration] { WebMulti::Instance().Poll(); });
-  system_alive_ = true;
+WebMulti::~WebMulti() {
+  // A request's destructor or Abort may run while we go (a download handler's Abandon): take each
+  // list before walking it.
+  for (auto* list : {&running_, &ended_, &delivering_}) {
+    std::vector<WebRequest*> requests;
+    requests.swap(*list);
+    for (WebRequest* request : requests) {
+      if (request) Abandon(*request);
+    }
+  }
+  curl_multi_cleanup(Multi(multi_));
+}
+
+void WebMulti::Abandon(WebRequest& request) {
+  if (request.transfer_) curl_multi_remove_handle(Multi(multi_), request.transfer_->easy());
+  request.transfer_.reset();
+  request.completion_ = nullptr;
+  request.multi_ = nullptr;
+  if (request.done_) return;
+  request.EndAborted();
+  request.Conclude();
+  request.done_ = true;
 }
 
 void WebMulti::StampSend(WebRequest& request) {
-  EnsureSystem();
-  request.sent_generation_ = generation_;
-  request.sent_frame_ = CurrentFrame();
+  request.multi_ = this;
+  request.sent_frame_ = engine_.time().frameCount;
 }
 
-bool WebMulti::Deliverable(const WebRequest& request) const {
-  return request.sent_generation_ != generation_ || request.sent_frame_ < CurrentFrame();
-}
+bool WebMulti::Deliverable(const WebRequest& request) const { return request.sent_frame_ < engine_.time().frameCount; }
 
 void WebMulti::Start(WebRequest& request) {
   if (curl_multi_add_handle(Multi(multi_), request.transfer_->easy()) != CURLM_OK) {

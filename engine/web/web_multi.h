@@ -1,4 +1,4 @@
-// The shared libcurl multi handle that runs every sent web request, stepped once per frame.
+// The engine's libcurl multi handle that runs every sent web request, stepped once per frame.
 #pragma once
 
 #include <cstddef>
@@ -6,20 +6,31 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/engine_services.h"
+
 namespace engine {
 
+class Engine;
 class WebRequest;
 
-// One per process, main thread only. Any number of transfers run at once (no per-host or total
-// connection limit is set); connections are reused between requests to the same server.
+// One per engine (a service of it), main thread only. Any number of transfers run at once (no
+// per-host or total connection limit is set); connections are reused between requests to the same
+// server. It polls at the Completion stage of its engine's frames; a request is sent through the
+// current engine's multi and stays with that one.
 //
-// The first Send while no polling system is registered registers one at the Completion stage of the
-// current engine; it goes away with that engine, and the next Send registers one on the engine then
-// current. A request sent while no engine exists waits until Poll is called (a tool without a frame
-// loop may call it itself).
+// When its engine is destroyed, every request still in flight or waiting to become done ends at
+// once as aborted (its download handler discards its output, its completion callback is never
+// called), before the content system and the bundle cache go.
 class WebMulti {
  public:
+  // The current engine's multi (std::logic_error when no engine runs).
   static WebMulti& Instance();
+  // The current engine's multi when it has one; nullptr otherwise (nothing is made).
+  static WebMulti* Running();
+  static constexpr ServiceStage kServiceStage = ServiceStage::Transfers;
+
+  explicit WebMulti(Engine& engine);
+  ~WebMulti();
   WebMulti(const WebMulti&) = delete;
   WebMulti& operator=(const WebMulti&) = delete;
 
@@ -46,10 +57,6 @@ class WebMulti {
 
  private:
   friend class WebRequest;
-  struct Registration;
-
-  WebMulti();
-  ~WebMulti() = default;
 
   // Called by WebRequest.
   void Start(WebRequest& request);   // the request's transfer is ready to run
@@ -57,20 +64,20 @@ class WebMulti {
   void Forget(WebRequest& request);  // stop it and drop every reference to it
   void StampSend(WebRequest& request);
 
-  void EnsureSystem();
+  // Ends a request the multi still holds as aborted, without its completion (the engine is going).
+  void Abandon(WebRequest& request);
   bool Deliverable(const WebRequest& request) const;
   void CollectEnded();
   // Ends the transfers that moved nothing for longer than their stall limit.
   void EndStalled();
 
+  Engine& engine_;
   void* multi_ = nullptr;  // CURLM*
   std::vector<WebRequest*> running_;
   std::vector<WebRequest*> ended_;       // waiting to become done
   std::vector<WebRequest*> delivering_;  // being made done by the current Poll
   std::size_t peak_ = 0;
   FinishedObserver finished_observer_;
-  std::uint64_t generation_ = 0;  // counts registrations of the polling system
-  bool system_alive_ = false;
   bool in_poll_ = false;
 };
 

@@ -106,18 +106,18 @@ bool WebRequest::Start() {
 }
 
 void WebRequest::Abort() {
-  if (!sent_ || done_ || ending_ == Ending::Aborted) return;
-  WebMulti& multi = WebMulti::Instance();
-  multi.Forget(*this);
+  if (!sent_ || done_ || ending_ == Ending::Aborted || !multi_) return;
+  multi_->Forget(*this);
   transfer_.reset();
   EndAborted();
-  multi.Ended(*this);
+  multi_->Ended(*this);
 }
 
 void WebRequest::Dispose() {
   completion_ = nullptr;
   if (!sent_ || done_) return;
-  WebMulti::Instance().Forget(*this);
+  if (multi_) multi_->Forget(*this);
+  multi_ = nullptr;
   transfer_.reset();
   EndAborted();
   Conclude();
@@ -164,7 +164,10 @@ void WebRequest::Conclude() {
 void WebRequest::Deliver() {
   Conclude();
   done_ = true;
-  if (const auto& observer = WebMulti::Instance().finishedObserver()) observer(*this);
+  // A blocking request has no multi of its own: the current engine's observer is told of it too.
+  WebMulti* multi = multi_ ? multi_ : WebMulti::Running();
+  multi_ = nullptr;
+  if (multi && multi->finishedObserver()) multi->finishedObserver()(*this);
   if (!completion_) return;
   Completion completion = std::move(completion_);
   completion_ = nullptr;

@@ -7,8 +7,9 @@
 //   co_await engine::WaitFor(*request);                // or poll IsDone() frame by frame
 //
 // When things happen (all on the main thread):
-//   * Send() only hands the transfer to the shared multi handle (engine/web/web_multi.h) and
-//     returns. A Completion-stage system of the engine steps it in step 2 of every frame: libcurl
+//   * Send() only hands the transfer to the current engine's multi handle (engine/web/web_multi.h)
+//     and returns; a request still in flight when that engine is destroyed ends there as aborted,
+//     without its completion callback. A Completion-stage system of the engine steps it in step 2 of every frame: libcurl
 //     does whatever I/O is ready without waiting — request body, response headers, body pieces
 //     into the download handler, the progress counters below all advance there and only there.
 //   * A request whose transfer ended during frame N's polling becomes done in that same step 2 of
@@ -95,7 +96,7 @@ class WebRequest {
   // The time-out of the whole transfer, connection included; 0 or less (the default): none.
   void SetTimeout(int seconds);
   // Seconds without a byte moving before the request fails; 0 or less (the default) takes
-  // WebSettings::StallTimeout(). The process-wide limit is also the ceiling: a request can ask for a
+  // WebSettings::StallTimeout(). The engine-wide limit is also the ceiling: a request can ask for a
   // shorter limit, never a longer one, so no request waits on a dead peer longer than the setting.
   void SetStallTimeout(int seconds);
   void SetDownloadHandler(std::unique_ptr<DownloadHandler> handler);
@@ -184,8 +185,9 @@ class WebRequest {
   bool handler_concluded_ = false;
   std::string ending_error_;
 
-  // Frame stamp of Send, for the never-in-the-sending-frame rule.
-  std::uint64_t sent_generation_ = 0;
+  // The multi handle that runs it (from Send until it is done or that multi's engine goes), and
+  // the frame of Send, for the never-in-the-sending-frame rule.
+  WebMulti* multi_ = nullptr;
   std::uint64_t sent_frame_ = 0;
 
   bool sent_ = false;

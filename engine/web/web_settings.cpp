@@ -1,27 +1,26 @@
-// Process-wide settings of web requests.
+// Settings of web requests, kept by the current engine.
 #include "engine/web/web_settings.h"
 
 #include <utility>
 
+#include "engine/core/engine.h"
+
 namespace engine {
 
-namespace {
-std::string& CaFileSetting() {
-  static std::string path;
-  return path;
+const WebSettings& WebSettings::Read() {
+  static const WebSettings defaults;
+  return Engine::HasCurrent() ? Engine::Current().services().Get<WebSettings>() : defaults;
 }
-int connect_timeout = WebSettings::kDefaultConnectTimeout;
-int stall_timeout = WebSettings::kDefaultStallTimeout;
-}  // namespace
 
-void WebSettings::SetCaFile(std::string path) { CaFileSetting() = std::move(path); }
+WebSettings& WebSettings::Write() { return Engine::Current().services().Get<WebSettings>(); }
 
-const std::string& WebSettings::CaFile() { return CaFileSetting(); }
+void WebSettings::SetCaFile(std::string path) { Write().ca_file_ = std::move(path); }
+const std::string& WebSettings::CaFile() { return Read().ca_file_; }
 
-void WebSettings::SetConnectTimeout(int seconds) { connect_timeout = seconds > 0 ? seconds : kDefaultConnectTimeout; }
-int WebSettings::ConnectTimeout() { return connect_timeout; }
+void WebSettings::SetConnectTimeout(int seconds) { Write().connect_timeout_ = seconds > 0 ? seconds : kDefaultConnectTimeout; }
+int WebSettings::ConnectTimeout() { return Read().connect_timeout_; }
 
-void WebSettings::SetStallTimeout(int seconds) { stall_timeout = seconds > 0 ? seconds : kDefaultStallTimeout; }
-int WebSettings::StallTimeout() { return stall_timeout; }
+void WebSettings::SetStallTimeout(int seconds) { Write().stall_timeout_ = seconds > 0 ? seconds : kDefaultStallTimeout; }
+int WebSettings::StallTimeout() { return Read().stall_timeout_; }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
-// Process-wide settings of web requests: the certificate authority that TLS peers are checked against,
-// and the time limits every request gets.
+// Settings of web requests: the certificate authority that TLS peers are checked against, and the
+// time limits every request gets. They belong to the current engine and end with it.
 #pragma once
 
 #include <string>
 
+#include "engine/core/engine_services.h"
+
 namespace engine {
 
-// Read by every request when it is sent; set them on the main thread before sending.
+// Read by every request when it is sent; set them on the main thread before sending. Setting needs
+// a current engine (std::logic_error otherwise); reading without one gives the defaults.
 //
 // TLS peer and host verification are always on and cannot be switched off. The CA file decides which
 // authorities are trusted: empty (the default) means the system's bundle; a path names a PEM file
@@ -28,6 +31,18 @@ class WebSettings {
 
   static constexpr int kDefaultConnectTimeout = 15;
   static constexpr int kDefaultStallTimeout = 30;
+
+  // The engine's service holding the values (use the static functions above).
+  static constexpr ServiceStage kServiceStage = ServiceStage::Platform;
+
+ private:
+  // The current engine's settings, or the defaults when no engine runs.
+  static const WebSettings& Read();
+  static WebSettings& Write();
+
+  std::string ca_file_;
+  int connect_timeout_ = kDefaultConnectTimeout;
+  int stall_timeout_ = kDefaultStallTimeout;
 };
 
 }  // namespace engine

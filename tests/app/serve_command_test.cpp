@@ -23,6 +23,7 @@
 #include "engine/web/web_settings.h"
 #include "net/aes.h"
 #include "net/http_manager.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_certificates.h"
@@ -178,10 +179,9 @@ std::string WaitForText(const fs::path& file, std::string_view text) {
   return content;
 }
 
-class ServeCommandTest : public testing::Test {
+class ServeCommandTest : public testsupport::EngineTest {
  protected:
   ServeCommandTest() { engine::WebSettings::SetCaFile(testsupport::TestCertificates::Get().caFile.string()); }
-  ~ServeCommandTest() override { engine::WebSettings::SetCaFile(""); }
 
   ServerFolder folder_;
 };

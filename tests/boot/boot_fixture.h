@@ -22,23 +22,28 @@ class BootTest : public EngineTest {
     Game::RegisterFrameworkComponents();
     Game::InstallBootHooks();
     Game::BuildSettings::Set({});
-    Game::GameDefine::ResetForNewRun();
+    PrepareEngine();
+  }
+
+  // Points the engine at the test package, the demo's built-in resources and the data folder.
+  void PrepareEngine() {
     engine_->packageFiles().SetRoot(package_.path());
     engine_->packageFiles().Initialize();
     engine_->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo/Resources");
     engine_->application().persistentDataPath = (package_.path() / "data").string();
   }
-  ~BootTest() override { Game::GameDefine::ResetForNewRun(); }
 
   void WritePackageFile(const std::string& relative, const std::string& text) {
     std::filesystem::path path = package_.File(relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
-  // Makes the next VersionInfo read see this local record (and no server record).
+  // Starts over on a fresh engine, whose first VersionInfo read sees this local record (and no
+  // server record).
   void UseRecord(const std::string& text) {
-    Game::GameDefine::ResetForNewRun();
     WritePackageFile("aa/version.txt", text);
+    engine_ = std::make_unique<engine::Engine>();
+    PrepareEngine();
   }
 
   TempDir package_;

@@ -36,7 +36,6 @@ TEST_F(GameEntryTest, SafeAreaFitsTheNotchAreaAndTheBanners) {
   };
   for (const Case& c : cases) {
     engine_ = std::make_unique<engine::Engine>();
-    Game::GameDefine::ResetForNewRun();
     engine_->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo/Resources");
     engine_->screen().SetSize(c.w, c.h);
     engine_->screen().safeArea = c.safe;

@@ -1,4 +1,7 @@
 // Singleton bases: construction order, the failure text, and re-creation of component singletons.
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "base/coroutine_controller.h"
@@ -13,6 +16,7 @@ class Probe : public Common::Template::Singleton<Probe> {
   static constexpr const char* kTypeName = "Tests.Boot.Probe";
   int inits = 0;
   bool stored_during_init = true;
+  std::string note;
   void Init() override {
     Singleton::Init();
     ++inits;
@@ -48,6 +52,16 @@ TEST_F(SingletonTest, SecondConstructionFailsWithTheTypeNameAndKeepsTheInstance)
     EXPECT_STREQ(e.what(), "ThisTests.Boot.ProbeSingleton Instance is not null !!!!!");
   }
   EXPECT_EQ(Probe::Instance(), first);
+}
+
+TEST_F(SingletonTest, AnInstanceEndsWithTheEngineItWasMadeUnder) {
+  Probe::Instance()->note = "set under the first engine";
+  engine_ = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Probe::Instance()->note, "");
+  EXPECT_EQ(Probe::Instance()->inits, 1) << "made and initialised afresh";
+  engine_.reset();
+  EXPECT_THROW(Probe::Instance(), std::logic_error);
+  engine_ = std::make_unique<engine::Engine>();
 }
 
 TEST_F(SingletonTest, GlobalComponentIsRecreatedAfterItWasDestroyed) {

@@ -79,7 +79,6 @@ TEST_F(VersionInfoTest, ServerRecordWinsWhereItHasTheKey) {
 }
 
 TEST_F(VersionInfoTest, NoRecordAnywhereGivesDefaultsAndLooksAgainLater) {
-  Game::GameDefine::ResetForNewRun();
   EXPECT_EQ(VersionInfo::Data(), nullptr);
   EXPECT_FALSE(VersionInfo::EnableUpdate());
   EXPECT_TRUE(VersionInfo::IsDebug());
@@ -112,3 +111,31 @@ TEST_F(VersionInfoTest, LanguagesAndServerListsFollowTheDevice) {
   EXPECT_EQ(GameDefine::CDN(), settings.server_list_pub);
   EXPECT_EQ(GameDefine::ASSET_CACHED_PATH(), (package_.path() / "data").string() + "/content-cache");
 }
+
+namespace {
+
+TEST_F(VersionInfoTest, EverythingGameDefineHoldsEndsWithItsEngine) {
+  Game::BuildSettings settings;
+  settings.server_list_dev = {"https://dev/list"};
+  Game::BuildSettings::Set(settings);
+  UseRecord("return { res_ver = \"1100\", }");
+  EXPECT_EQ(GameDefine::CDN(), settings.server_list_dev);
+  GameDefine::ASSETS_CDN_URL = "https://cdn";
+  VersionInfo::TarStr = "return { res_ver = \"1300\", }";
+  EXPECT_EQ(VersionInfo::ResVer(), "1300");
+
+  std::filesystem::remove(package_.File("aa/version.txt"));
+  settings.server_list_dev = {"https://other/list"};
+  Game::BuildSettings::Set(settings);
+  engine_ = std::make_unique<engine::Engine>();
+  PrepareEngine();
+  engine_->application().persistentDataPath = "/elsewhere";
+  EXPECT_EQ(GameDefine::ASSETS_CDN_URL, "");
+  EXPECT_FALSE(VersionInfo::TarStr);
+  EXPECT_FALSE(VersionInfo::SrcStr);
+  EXPECT_EQ(VersionInfo::ResVer(), "1000") << "neither record of the first engine is read";
+  EXPECT_EQ(GameDefine::CDN(), settings.server_list_dev);
+  EXPECT_EQ(GameDefine::ASSET_CACHED_PATH(), "/elsewhere/content-cache");
+}
+
+}  // namespace

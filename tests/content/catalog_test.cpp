@@ -97,11 +97,7 @@ TEST(ContentCatalog, RefusesCatalogsThatDoNotHoldTogether) {
   }
 }
 
-class InternalIds : public testsupport::EngineTest {
- protected:
-  InternalIds() { engine::ContentSystem::ResetInstance(); }
-  ~InternalIds() override { engine::ContentSystem::ResetInstance(); }
-};
+class InternalIds : public testsupport::EngineTest {};
 
 TEST_F(InternalIds, PlaceholdersResolveFromRuntimeProperties) {
   engine_->packageFiles().SetRoot("/pkg");

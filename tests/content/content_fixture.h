@@ -95,7 +95,6 @@ class ContentSource {
 class ContentTest : public testsupport::EngineTest {
  protected:
   ContentTest() {
-    engine::ContentSystem::ResetInstance();
     engine::WebSettings::SetCaFile(testsupport::TestServer::CaFile());
     engine::BundleCache::Default().SetRoot(dir_.File("cache"));
     auto built = source_.Build(package(), serverFolder());
@@ -103,11 +102,6 @@ class ContentTest : public testsupport::EngineTest {
     engine_->packageFiles().SetRoot(package());
     server_.ServeFolder(serverFolder(), "/cdn/");
     content().SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", server_.Url("/cdn"));
-  }
-  ~ContentTest() override {
-    engine::ContentSystem::ResetInstance();
-    engine::BundleCache::Default().SetRoot({});
-    engine::WebSettings::SetCaFile("");
   }
 
   engine::ContentSystem& content() { return engine::ContentSystem::Instance(); }

@@ -27,11 +27,7 @@ const std::vector<fs::path> kLayoutParts = {"content.json", "version.txt", "Reso
 
 class SourceTree : public testsupport::EngineTest {
  protected:
-  SourceTree() {
-    engine::ContentSystem::ResetInstance();
-    EXPECT_TRUE(content().MountSourceTree(source_.root(), kLayoutParts));
-  }
-  ~SourceTree() override { engine::ContentSystem::ResetInstance(); }
+  SourceTree() { EXPECT_TRUE(content().MountSourceTree(source_.root(), kLayoutParts)); }
 
   static engine::ContentSystem& content() { return engine::ContentSystem::Instance(); }
 
@@ -172,17 +168,10 @@ TEST_F(SourceTree, TheTreeStaysTheContentWhenCatalogsAreClearedAndCanBeReplaced)
 class SourceTreeKeyed : public SourceTree {
  protected:
   SourceTreeKeyed() {
-    Game::GameDefine::ResetForNewRun();
-    res()->ResetForNewRun();
     engine_->application().persistentDataPath = data_.path().string();
     Common::Extend::KeyedAssetsEx::Init();
     Common::Extend::KeyedAssetsEx::ResetTransformFunc();
     EXPECT_EQ(content().InitializeAsync().Status(), OperationStatus::Succeeded);
-  }
-  ~SourceTreeKeyed() override {
-    res()->ResetForNewRun();
-    engine::BundleCache::Default().SetRoot({});
-    Game::GameDefine::ResetForNewRun();
   }
   static Common::Utils::ResManager* res() { return Common::Utils::ResManager::Instance(); }
 

@@ -58,17 +58,11 @@ struct Packed {
 class GameSchedulerTest : public DiagnosticsTest {
  protected:
   GameSchedulerTest() {
-    engine::ContentSystem::ResetInstance();
-    res()->ResetForNewRun();
     engine_->packageFiles().SetRoot(Packed::Get().package);
     engine_->packageFiles().Initialize();
     EXPECT_TRUE(engine::ContentSystem::Instance().InitializeAsync().IsDone());
     Common::Extend::KeyedAssetsEx::Init();
     LocalizationManager::curLanguage = "NotLoadedYet";  // so the scheduler's reset loads a table
-  }
-  ~GameSchedulerTest() override {
-    res()->ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
   }
   static ResManager* res() { return ResManager::Instance(); }
   void QueueKeys() {

@@ -93,7 +93,6 @@ TEST_F(Decisions, EmptyListsReachTheContentCheckAtOnceWithAnEmptyBase) {
   Game::BuildSettings settings = Game::BuildSettings::Current();
   settings.server_list_dev.clear();
   Game::BuildSettings::Set(settings);
-  Game::GameDefine::ResetForNewRun();
   Boot();
   Step();
   EXPECT_TRUE(log_->Contains("CDN URL->")) << LogText();

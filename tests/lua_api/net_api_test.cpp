@@ -17,7 +17,6 @@ namespace {
 class NetApiTest : public webtest::WebTest {
  protected:
   NetApiTest() : saved_(HTTPManager::HEADERS()) {
-    Game::GameDefine::ResetForNewRun();
     server_.Route("/hello", testsupport::Reply{.body = "hi", .headers = {{"X-Test", "yes"}}});
     lua_.Run("http = Common.Utils.HTTPManager.Instance URL = '" + server_.Url("") + "'");
   }

@@ -36,15 +36,11 @@ class DownloaderTest : public webtest::WebTest {
     Game::BuildSettings settings;
     settings.content_cache_folder = "cache";
     Game::BuildSettings::Set(settings);
-    Game::GameDefine::ResetForNewRun();
     engine_->application().persistentDataPath = data_.path().string();
     Game::GameDefine::ASSETS_CDN_URL = server_.Url("/cdn").c_str();
     Downloader::ForgetCachedList();
   }
-  ~DownloaderTest() override {
-    Downloader::ForgetCachedList();
-    Game::GameDefine::ResetForNewRun();
-  }
+  ~DownloaderTest() override { Downloader::ForgetCachedList(); }
 
   // Serves `body` at /cdn/<key>, optionally slowly.
   void Serve(const std::string& key, const std::string& body, bool slow = false) {
@@ -212,6 +208,7 @@ TEST_F(DownloaderTest, ABatchKilledMidTransferRestartsConsistently) {
   ASSERT_TRUE(StepUntil([&] { return result.downloader()->SucceesCount() == 1; }));
   engine_ = std::make_unique<engine::Engine>();  // the process dies: transfers gone, memory gone
   engine_->application().persistentDataPath = data_.path().string();
+  Game::GameDefine::ASSETS_CDN_URL = server_.Url("/cdn");
   Downloader::ForgetCachedList();
   EXPECT_FALSE(std::filesystem::exists(CacheFile("slow", "h")));  // no partial file under the final name
   EXPECT_TRUE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/fast.bundle", "h", 0));

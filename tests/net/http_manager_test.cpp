@@ -37,7 +37,6 @@ class HttpManagerTest : public webtest::WebTest {
  protected:
   HttpManagerTest() {
     Game::InstallBootHooks();  // the header table's device facts
-    Game::GameDefine::ResetForNewRun();
     Common::Utils::AES::SetCipherSettings("demo-passphrase-0123456789abcdef", "demo-vector-12345");
     Common::Utils::TypeRegistry::Register<ServerList>("Tests.ServerList")
         .Field("version", &ServerList::version)

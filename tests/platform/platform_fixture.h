@@ -1,6 +1,6 @@
-// Device-layer tests' ground: a fresh engine, the Linux platform, a recording desktop native side,
-// build settings naming the activity delegate and the chat-group page, clean system and
-// notification services, and a script dispatcher that records the events scripts receive.
+// Device-layer tests' ground: a fresh engine (with its own system and notification services), the
+// Linux platform, a recording desktop native side on that engine, build settings naming the activity
+// delegate and the chat-group page, and a script dispatcher that records the events scripts receive.
 #pragma once
 
 #include <memory>
@@ -23,24 +23,14 @@ inline constexpr const char* kChatPage = "https://chat.example.com/cgi-bin/qm/qr
 class PlatformTest : public testsupport::EngineTest {
  protected:
   PlatformTest() {
-    ResetServices();
+    Game::Plat::DeviceUtil::UsePlatform("linux");
     Game::BuildSettings settings;
     settings.android_activity_delegate = kDelegate;
     settings.chat_group_page = kChatPage;
     Game::BuildSettings::Set(settings);
     engine::NativeSide::SetCurrent(side_);
   }
-  ~PlatformTest() override {
-    ResetServices();
-    Game::BuildSettings::Set({});
-    engine::NativeSide::SetCurrent(nullptr);
-  }
-
-  static void ResetServices() {
-    Game::Plat::DeviceUtil::UsePlatform("linux");
-    engine::SystemServices::Instance().Reset();
-    engine::NotificationService::Instance().Reset();
-  }
+  ~PlatformTest() override { Game::BuildSettings::Set({}); }
 
   // From now on every script event is appended to the Lua list `events` as "name,arg,arg".
   void ListenToScriptEvents() {

@@ -24,6 +24,7 @@
 #include "engine/web/web_settings.h"
 #include "net/downloader.h"
 #include "resources/res_manager.h"
+#include "script/lua_table/host_lua_table.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -98,10 +99,7 @@ struct Packed {
 class ResTest : public testsupport::EngineTest {
  protected:
   ResTest() {
-    engine::ContentSystem::ResetInstance();
-    Game::GameDefine::ResetForNewRun();
     Common::Utils::Downloader::ForgetCachedList();
-    res()->ResetForNewRun();
     engine::WebSettings::SetCaFile(testsupport::TestServer::CaFile());
     engine_->application().persistentDataPath = dir_.File("data").string();
     engine_->packageFiles().SetRoot(packed().package);
@@ -115,14 +113,7 @@ class ResTest : public testsupport::EngineTest {
     // As the launcher does: the bundle map from the package's catalog.
     res()->GetAssetBundleMap(ReadText(packed().package / "aa/catalog.json"));
   }
-  ~ResTest() override {
-    res()->ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
-    engine::BundleCache::Default().SetRoot({});
-    engine::WebSettings::SetCaFile("");
-    Game::GameDefine::ResetForNewRun();
-    Common::Utils::Downloader::ForgetCachedList();
-  }
+  ~ResTest() override { Common::Utils::Downloader::ForgetCachedList(); }
 
   static ResManager* res() { return ResManager::Instance(); }
   static engine::ContentSystem& content() { return engine::ContentSystem::Instance(); }
@@ -133,12 +124,10 @@ class ResTest : public testsupport::EngineTest {
     Game::GameDefine::ASSETS_CDN_URL = url;
     content().SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", url);
   }
-  // The server version record's custom-downloader switch.
+  // The server version record's custom-downloader switch, in the record as the launcher read it.
   void SetCustomDownloader(bool on) {
-    const std::string base = Game::GameDefine::ASSETS_CDN_URL;
-    Game::GameDefine::ResetForNewRun();
-    Game::GameDefine::ASSETS_CDN_URL = base;
-    Game::VersionInfo::TarStr = std::string("return { custom_downloader = \"") + (on ? "true" : "false") + "\", }\n";
+    if (!Game::VersionInfo::ServerData()) Game::VersionInfo::TarStr = "return { custom_downloader = \"true\", }\n";
+    Game::VersionInfo::ServerData()->SetField("custom_downloader", on ? "true" : "false");
   }
 
   // One frame as the scheduler runs it: the pool's starts, then the engine's frame.

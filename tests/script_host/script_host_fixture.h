@@ -52,9 +52,6 @@ class ScriptHostTest : public testsupport::EngineTest {
     ASSERT_EQ(built.exit_code, 0) << built.err;
     Game::RegisterFrameworkComponents();
     Game::InstallBootHooks();
-    Game::GameDefine::ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
-    Common::Utils::ResManager::Instance()->ResetForNewRun();
     engine_->packageFiles().SetRoot(out_.File("package"));
     engine_->packageFiles().Initialize();
     engine_->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo/Resources");
@@ -63,11 +60,6 @@ class ScriptHostTest : public testsupport::EngineTest {
     ASSERT_TRUE(init.IsDone()) << "package-only initialisation completes inside the call";
     Common::Extend::KeyedAssetsEx::Init();
     engine_->AddSystem(engine::FrameStage::Completion, [] { Common::Utils::ResManager::Instance()->OnUpdate(); });
-  }
-  ~ScriptHostTest() override {
-    Common::Utils::ResManager::Instance()->ResetForNewRun();
-    engine::ContentSystem::ResetInstance();
-    Game::GameDefine::ResetForNewRun();
   }
 
   testsupport::TempDir source_;

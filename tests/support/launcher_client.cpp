@@ -125,11 +125,7 @@ void ServerRecord(TestServer& server, const std::string& member) {
 }
 
 void ForgetClient() {
-  engine::ContentSystem::ResetInstance();
-  Common::Utils::ResManager::Instance()->ResetForNewRun();
   Common::Utils::Downloader::ForgetCachedList();
-  engine::BundleCache::Default().SetRoot({});
-  Game::GameDefine::ResetForNewRun();
   LocalizationManager::Initialize = false;
   LocalizationManager::curLanguage = "ChineseSimplified";  // the table loads again at the next switch
 }
@@ -147,7 +143,6 @@ void PrepareClient(engine::Engine& engine, const fs::path& package, const fs::pa
   settings.store_page_tap = "https://tap.example/game";
   Game::BuildSettings::Set(settings);
   Common::Utils::AES::ConfigureFrom(settings);
-  Game::GameDefine::ResetForNewRun();
   engine::WebSettings::SetCaFile(TestServer::CaFile());
   engine.application().persistentDataPath = data.string();
   engine.application().version = "1.0.0";

@@ -65,8 +65,8 @@ void ServerRecord(TestServer& server, const std::string& member);
 // earlier client left first.
 void PrepareClient(engine::Engine& engine, const std::filesystem::path& package, const std::filesystem::path& data,
                    const std::vector<std::string>& serverLists);
-// Forgets the process-wide state a client leaves (content system, resource manager, download
-// record, bundle cache root, game defines, localization), as a new start of the process would.
+// Forgets the process-wide state a client leaves that its engine does not take with it (the
+// download record, localization), as a new start of the process would.
 void ForgetClient();
 
 // Boots as GameEntry does: the launcher is created, then CheckUpdate.

@@ -1,4 +1,4 @@
-// The fixture of web tests: a fresh engine, a test server, and stepping frames until a request ends.
+// The fixture of web tests: a fresh engine (with default web settings), a test server, and stepping frames until a request ends.
 #pragma once
 
 #include <chrono>
@@ -16,18 +16,9 @@ namespace webtest {
 
 using namespace std::chrono_literals;
 
+// Web settings a test sets belong to its engine and end with it.
 class WebTest : public testsupport::EngineTest {
  protected:
-  WebTest() { ResetSettings(); }
-  ~WebTest() override { ResetSettings(); }
-
-  static void ResetSettings() {
-    engine::WebSettings::SetCaFile("");
-    engine::WebSettings::SetConnectTimeout(0);  // 0: the defaults
-    engine::WebSettings::SetStallTimeout(0);
-  }
-
-
   // Sends and steps until the request is done.
   void Run(engine::WebRequest& request) {
     request.Send();
