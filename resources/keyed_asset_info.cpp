@@ -9,7 +9,7 @@
 
 namespace Common::Utils {
 
-KeyedAssetInfo::KeyedAssetInfo(std::string path, Callback cb, Owner refer) : m_Path(std::move(path)), m_Refer(std::move(refer)) {
+KeyedAssetInfo::KeyedAssetInfo(std::string path, Callback cb, Owner refer) : path_(std::move(path)), refer_(std::move(refer)) {
   CallBacks.push_back(std::move(cb));
 }
 
@@ -37,13 +37,13 @@ void KeyedAssetInfo::ExecuteLoad() {
   }
 }
 
-void KeyedAssetInfo::LoadAssetAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(m_Path)); }
+void KeyedAssetInfo::LoadAssetAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(path_)); }
 
 void KeyedAssetInfo::LoadInstantiateAsync() {
-  Track(engine::ContentSystem::Instance().InstantiateAsync(m_Path, nullptr, false, true).Untyped());
+  Track(engine::ContentSystem::Instance().InstantiateAsync(path_, nullptr, false, true).Untyped());
 }
 
-void KeyedAssetInfo::LoadAssetInstantiateAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(m_Path)); }
+void KeyedAssetInfo::LoadAssetInstantiateAsync() { Track(engine::ContentSystem::Instance().LoadAssetAsync(path_)); }
 
 void KeyedAssetInfo::Track(engine::OperationHandle handle) {
   handler = handle;
@@ -70,7 +70,7 @@ void KeyedAssetInfo::ExecuteCallback() {
         cb.object(asset ? asset->Clone() : nullptr);
       }
     } catch (const std::exception& e) {
-      engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", m_Path, e.what()));
+      engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", path_, e.what()));
     }
   }
   // Keeps the list's storage for the next delivery unless a callback queued new ones.

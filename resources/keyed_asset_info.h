@@ -49,10 +49,10 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   KeyedAssetInfo(const KeyedAssetInfo&) = delete;
   KeyedAssetInfo& operator=(const KeyedAssetInfo&) = delete;
 
-  const std::string& Path() const { return m_Path; }
-  void SetPath(std::string path) { m_Path = std::move(path); }
-  const Owner& Refer() const { return m_Refer; }
-  void SetRefer(Owner refer) { m_Refer = std::move(refer); }
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+  const Owner& Refer() const { return refer_; }
+  void SetRefer(Owner refer) { refer_ = std::move(refer); }
 
   KeyedAssetLoadType LoadType = KeyedAssetLoadType::LoadAsset;
   // Callbacks waiting for the next delivery, in request order.
@@ -87,8 +87,8 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   // Stores the started handle, files it under the record and attaches the completion delivery.
   void Track(engine::OperationHandle handle);
 
-  std::string m_Path;
-  Owner m_Refer;
+  std::string path_;
+  Owner refer_;
   std::int32_t refCount = 0;
 };
 

@@ -70,31 +70,31 @@ void SyncBundleProvider::SyncAssetBundleResource::Start(const engine::ProvideHan
   const std::uint32_t crc = options ? options->crc : 0;
 
   if (!engine::IsWebRequestPath(path) || (OnAndroid() && StartsWith(path, "jar:"))) {
-    m_AssetBundle = OpenConfined(provideHandle, path, crc);
+    bundle_ = OpenConfined(provideHandle, path, crc);
     // A download-manager file that fails leaves its record, so the next update fetches it again.
-    if (!m_AssetBundle) provideHandle.System().ReportDamagedFile(path);
+    if (!bundle_) provideHandle.System().ReportDamagedFile(path);
   } else {
     std::optional<engine::Hash128> version = options ? options->CacheVersion() : std::nullopt;
     if (options && version) {
       const engine::BundleCache cache(provider_->CachedPath);
       if (options->useCrcForCachedBundle || cache.Has(options->bundleName, *version)) {
         const std::filesystem::path cached = cache.Path(options->bundleName, *version);
-        if (!cached.empty()) m_AssetBundle = OpenConfined(provideHandle, cached.string(), crc);
+        if (!cached.empty()) bundle_ = OpenConfined(provideHandle, cached.string(), crc);
       }
     }
-    if (!m_AssetBundle) {
+    if (!bundle_) {
       const std::string stable = StableBundleName(location.PrimaryKey(), options ? options->hash : std::string());
-      m_AssetBundle = OpenConfined(provideHandle, provider_->LocalPath + "/" + stable, 0);
+      bundle_ = OpenConfined(provideHandle, provider_->LocalPath + "/" + stable, 0);
     }
   }
-  if (!m_AssetBundle) engine::LogError("the bundle failed {0}", path);
-  const bool loaded = m_AssetBundle != nullptr;
+  if (!bundle_) engine::LogError("the bundle failed {0}", path);
+  const bool loaded = bundle_ != nullptr;
   provideHandle.Complete(shared_from_this(), loaded, loaded ? std::string() : "the bundle failed " + path);
 }
 
 void SyncBundleProvider::SyncAssetBundleResource::Unload() {
-  if (m_AssetBundle) m_AssetBundle->Unload();
-  m_AssetBundle.reset();
+  if (bundle_) bundle_->Unload();
+  bundle_.reset();
 }
 
 }  // namespace Common::Extend

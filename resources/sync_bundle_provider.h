@@ -37,14 +37,14 @@ class SyncBundleProvider : public engine::AssetBundleProvider {
    public:
     // `provider` gives the folders; it is read only while Start runs.
     explicit SyncAssetBundleResource(const SyncBundleProvider& provider) : provider_(&provider) {}
-    std::shared_ptr<engine::AssetBundle> GetAssetBundle() const override { return m_AssetBundle; }
+    std::shared_ptr<engine::AssetBundle> GetAssetBundle() const override { return bundle_; }
     // Opens the bundle and completes the request with this resource (success when it opened).
     void Start(const engine::ProvideHandle& provideHandle);
     // Unloads the bundle and forgets it.
     void Unload();
 
    private:
-    std::shared_ptr<engine::AssetBundle> m_AssetBundle;
+    std::shared_ptr<engine::AssetBundle> bundle_;
     const SyncBundleProvider* provider_;
   };
 };

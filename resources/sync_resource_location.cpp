@@ -7,35 +7,35 @@ namespace Common::Extend {
 
 SyncResourceLocation::SyncResourceLocation(engine::ResourceLocationPtr rawLocation, std::string providerId,
                                            std::vector<engine::ResourceLocationPtr> dependencies)
-    : m_InternalId(rawLocation->InternalId()),
-      m_ProviderId(std::move(providerId)),
-      m_Data(rawLocation->Data()),
-      m_DependencyHashCode(rawLocation->DependencyHashCode()),
-      m_HashCode(engine::LocationHashCode(m_InternalId, m_ProviderId)),
-      m_Type(rawLocation->Type()),
-      m_Dependencies(std::move(dependencies)),
-      m_PrimaryKey(rawLocation->PrimaryKey()),
-      m_RawLocation(std::move(rawLocation)) {}
+    : internal_id_(rawLocation->InternalId()),
+      provider_id_(std::move(providerId)),
+      data_(rawLocation->Data()),
+      dependency_hash_code_(rawLocation->DependencyHashCode()),
+      hash_code_(engine::LocationHashCode(internal_id_, provider_id_)),
+      type_(rawLocation->Type()),
+      dependencies_(std::move(dependencies)),
+      primary_key_(rawLocation->PrimaryKey()),
+      raw_location_(std::move(rawLocation)) {}
 
 SyncResourceLocation::SyncResourceLocation(std::string primaryKey, std::string internalId, std::string providerId,
                                            std::shared_ptr<engine::LocationData> data, std::int32_t depHash,
                                            engine::ResourceType type, std::vector<engine::ResourceLocationPtr> dependencies)
-    : m_InternalId(std::move(internalId)),
-      m_ProviderId(std::move(providerId)),
-      m_Data(std::move(data)),
-      m_DependencyHashCode(depHash),
-      m_Type(type),
-      m_Dependencies(std::move(dependencies)),
-      m_PrimaryKey(std::move(primaryKey)) {
-  if (m_PrimaryKey.empty()) throw std::invalid_argument("primaryKey");
-  if (m_InternalId.empty()) throw std::invalid_argument("internalId");
-  if (m_ProviderId.empty()) throw std::invalid_argument("providerId");
-  m_HashCode = engine::LocationHashCode(m_InternalId, m_ProviderId);
+    : internal_id_(std::move(internalId)),
+      provider_id_(std::move(providerId)),
+      data_(std::move(data)),
+      dependency_hash_code_(depHash),
+      type_(type),
+      dependencies_(std::move(dependencies)),
+      primary_key_(std::move(primaryKey)) {
+  if (primary_key_.empty()) throw std::invalid_argument("primaryKey");
+  if (internal_id_.empty()) throw std::invalid_argument("internalId");
+  if (provider_id_.empty()) throw std::invalid_argument("providerId");
+  hash_code_ = engine::LocationHashCode(internal_id_, provider_id_);
 }
 
 std::int32_t SyncResourceLocation::Hash(engine::ResourceType type) const {
-  if (m_RawLocation) return m_RawLocation->Hash(type);
-  return engine::LocationHash(m_HashCode, type, m_DependencyHashCode);
+  if (raw_location_) return raw_location_->Hash(type);
+  return engine::LocationHash(hash_code_, type, dependency_hash_code_);
 }
 
 }  // namespace Common::Extend

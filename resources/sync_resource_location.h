@@ -27,32 +27,31 @@ class SyncResourceLocation : public engine::ResourceLocation {
                        std::shared_ptr<engine::LocationData> data, std::int32_t depHash, engine::ResourceType type,
                        std::vector<engine::ResourceLocationPtr> dependencies);
 
-  const std::string& InternalId() const override { return m_InternalId; }
-  const std::string& ProviderId() const override { return m_ProviderId; }
-  const std::vector<engine::ResourceLocationPtr>& Dependencies() const override { return m_Dependencies; }
+  const std::string& InternalId() const override { return internal_id_; }
+  const std::string& ProviderId() const override { return provider_id_; }
+  const std::vector<engine::ResourceLocationPtr>& Dependencies() const override { return dependencies_; }
   // The raw location's hash when there is one; else hash code × 961 + type hash × 31 + dependency
   // hash (32-bit wrapping).
   std::int32_t Hash(engine::ResourceType type) const override;
-  std::int32_t DependencyHashCode() const override { return m_DependencyHashCode; }
-  std::shared_ptr<engine::LocationData> Data() const override { return m_Data; }
-  void SetData(std::shared_ptr<engine::LocationData> data) override { m_Data = std::move(data); }
-  const std::string& PrimaryKey() const override { return m_PrimaryKey; }
-  void SetPrimaryKey(std::string key) override { m_PrimaryKey = std::move(key); }
-  engine::ResourceType Type() const override { return m_Type; }
+  std::int32_t DependencyHashCode() const override { return dependency_hash_code_; }
+  std::shared_ptr<engine::LocationData> Data() const override { return data_; }
+  void SetData(std::shared_ptr<engine::LocationData> data) override { data_ = std::move(data); }
+  const std::string& PrimaryKey() const override { return primary_key_; }
+  void SetPrimaryKey(std::string key) override { primary_key_ = std::move(key); }
+  engine::ResourceType Type() const override { return type_; }
 
-  void AppendDependency(engine::ResourceLocationPtr dependency) { m_Dependencies.push_back(std::move(dependency)); }
-  const engine::ResourceLocationPtr& RawLocation() const { return m_RawLocation; }
+  void AppendDependency(engine::ResourceLocationPtr dependency) { dependencies_.push_back(std::move(dependency)); }
 
  private:
-  std::string m_InternalId;
-  std::string m_ProviderId;
-  std::shared_ptr<engine::LocationData> m_Data;
-  std::int32_t m_DependencyHashCode = 0;
-  std::int32_t m_HashCode = 0;
-  engine::ResourceType m_Type = engine::ResourceType::Any;
-  std::vector<engine::ResourceLocationPtr> m_Dependencies;
-  std::string m_PrimaryKey;
-  engine::ResourceLocationPtr m_RawLocation;
+  std::string internal_id_;
+  std::string provider_id_;
+  std::shared_ptr<engine::LocationData> data_;
+  std::int32_t dependency_hash_code_ = 0;
+  std::int32_t hash_code_ = 0;
+  engine::ResourceType type_ = engine::ResourceType::Any;
+  std::vector<engine::ResourceLocationPtr> dependencies_;
+  std::string primary_key_;
+  engine::ResourceLocationPtr raw_location_;
 };
 
 }  // namespace Common::Extend
