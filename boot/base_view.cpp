@@ -12,12 +12,12 @@ namespace Game {
 using Common::Utils::EngineHelper;
 
 engine::GameObject* BaseView::UIObj() {
-  if (engine::GameObject* live = m_UIObj.get()) return live;
+  if (engine::GameObject* live = ui_object_.get()) return live;
   auto name = Name();
   if (!name) return nullptr;
   engine::GameObject* canvas = GameDefine::UICanvas();
   if (engine::Transform* found = EngineHelper::FindTheChild(canvas, *name, true)) {
-    m_UIObj = found->gameObject();
+    ui_object_ = found->gameObject();
     return found->gameObject();
   }
   auto path = Path();
@@ -34,7 +34,7 @@ engine::GameObject* BaseView::UIObj() {
   t->SetLocalPosition(engine::Vector3::Zero());
   t->SetLocalScale(engine::Vector3::One());
   t->SetLocalRotation(engine::Quaternion::Identity());
-  m_UIObj = view;
+  ui_object_ = view;
   return view;
 }
 
@@ -47,12 +47,7 @@ void BaseView::Hide() {
 }
 
 void BaseView::Close() {
-  if (engine::GameObject* o = m_UIObj.get()) engine::Destroy(o);
-}
-
-bool BaseView::IsActive() {
-  engine::GameObject* o = UIObj();
-  return o && o->activeSelf();
+  if (engine::GameObject* o = ui_object_.get()) engine::Destroy(o);
 }
 
 }  // namespace Game

@@ -27,7 +27,6 @@ class BaseView {
   virtual void Show();
   virtual void Hide();
   virtual void Close();
-  virtual bool IsActive();
 
   // Makes a T and runs its Init (which binds the view object at once).
   template <typename T>
@@ -38,7 +37,7 @@ class BaseView {
   }
 
  protected:
-  engine::Ref<engine::GameObject> m_UIObj;
+  engine::Ref<engine::GameObject> ui_object_;
 };
 
 }  // namespace Game

@@ -9,9 +9,9 @@ using Common::Utils::EngineHelper;
 
 void HintView::Init() {
   engine::GameObject* root = UIObj();
-  txtTitle_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtTitle");
-  txtContent_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtInfo");
-  btnConfirm_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "BtnConfirm");
+  txt_title_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtTitle");
+  txt_content_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtInfo");
+  btn_confirm_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "BtnConfirm");
 }
 
 std::shared_ptr<HintView> HintView::Show(const std::string& title, const std::string& content,

@@ -22,14 +22,14 @@ class HintView : public BaseView {
                                         std::function<void()> action);
   using BaseView::Show;
 
-  engine::Text* txtTitle() const { return txtTitle_.get(); }
-  engine::Text* txtContent() const { return txtContent_.get(); }
-  engine::Button* btnConfirm() const { return btnConfirm_.get(); }
+  engine::Text* txtTitle() const { return txt_title_.get(); }
+  engine::Text* txtContent() const { return txt_content_.get(); }
+  engine::Button* btnConfirm() const { return btn_confirm_.get(); }
 
  private:
-  engine::Ref<engine::Text> txtTitle_;
-  engine::Ref<engine::Text> txtContent_;
-  engine::Ref<engine::Button> btnConfirm_;
+  engine::Ref<engine::Text> txt_title_;
+  engine::Ref<engine::Text> txt_content_;
+  engine::Ref<engine::Button> btn_confirm_;
 };
 
 }  // namespace Game

@@ -2,10 +2,7 @@
 #include "boot/localization_manager.h"
 
 #include "engine/content/text_asset.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/rect_transform.h"
-#include "engine/ui/widgets.h"
 #include "resources/res_manager.h"
 #include "storage/serialization.h"
 
@@ -52,12 +49,4 @@ std::string LocalizationManager::GetValue(const std::optional<std::string>& text
   if (!textID) return "[Text ID IS NULL]";
   const std::string* value = dic_.Find(*textID);
   return value ? *value : std::string();
-}
-
-void LocalizationManager::InitValue(engine::Text* txtCtrl) {
-  if (!txtCtrl) return;
-  txtCtrl->SetColor(engine::Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1});
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(txtCtrl->transform())) rect->SetSizeDelta({160, 30});
-  int ui = engine::Engine::Current().layers().NameToLayer("UI");
-  if (ui >= 0) txtCtrl->gameObject()->SetLayer(ui);
 }

@@ -14,7 +14,6 @@
 
 namespace engine {
 class ContentObject;
-class Text;
 }  // namespace engine
 
 class LocalizationManager : public Common::Template::Singleton<LocalizationManager> {
@@ -40,10 +39,7 @@ class LocalizationManager : public Common::Template::Singleton<LocalizationManag
   void LoadLocalizedTextCompleted(const std::shared_ptr<engine::ContentObject>& obj, Callback cb);
   // The text of an id; "" for an unknown id, "[Text ID IS NULL]" for an absent one.
   std::string GetValue(const std::optional<std::string>& textID) const;
-  // Default look of a new localized interface text: grey (50, 50, 50), 160 × 30, layer "UI".
-  static void InitValue(engine::Text* txtCtrl);
 
-  const Common::Utils::OrderedMap<std::string>& dic() const { return dic_; }
   // The content key of a language's table.
   static std::string TableKey(const std::string& language);
 

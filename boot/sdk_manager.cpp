@@ -8,9 +8,6 @@ namespace Game::SDK {
 
 void SDKManager::InitAll() { Crashlog::Init(); }
 void SDKManager::Login(int) {}
-void SDKManager::LogOut(int) {}
-void SDKManager::Share(int, const std::string&, const std::string&, const std::string&, const std::string&) {}
-void SDKManager::TrackEvent(int, const std::string&) {}
 void SDKManager::OnApplicationPause(bool) {}
 
 void SDKManager::PlayAd(int type) {

@@ -21,10 +21,6 @@ class SDKManager : public Common::Template::Singleton<SDKManager> {
   // Starts every SDK: Crashlog::Init().
   void InitAll();
   void Login(int loginType);
-  void LogOut(int logOutType);
-  void Share(int sharetype, const std::string& uri, const std::string& title, const std::string& desc,
-             const std::string& picUri);
-  void TrackEvent(int trackType, const std::string& eventName);
   void OnApplicationPause(bool pauseStatus);
   // 1 a rewarded ad, 2 an interstitial, 3 a banner (DeviceUtil); any other type does nothing.
   void PlayAd(int type);

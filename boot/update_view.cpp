@@ -15,20 +15,20 @@ std::optional<std::string> UpdateView::Path() const {
 
 void UpdateView::Init() {
   engine::GameObject* root = UIObj();
-  txtStat_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtHint");
-  txtProg_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtProgress");
+  txt_stat_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtHint");
+  txt_prog_ = EngineHelper::GetTheChildComponent<engine::Text>(root, "TxtProgress");
   slider_ = EngineHelper::GetTheChildComponent<engine::Slider>(root, "SplashBar");
-  openPop_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "RemindBtn");
-  closePop_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "TipPanel/bg/closeBtn");
-  if (!openPop_) return;
+  open_pop_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "RemindBtn");
+  close_pop_ = EngineHelper::GetTheChildComponent<engine::Button>(root, "TipPanel/bg/closeBtn");
+  if (!open_pop_) return;
   engine::Ref<engine::GameObject> view(root);
   auto set_tip = [view](bool active) {
     if (engine::Transform* tip = EngineHelper::FindTheChild(view.get(), "TipPanel", true)) {
       tip->gameObject()->SetActive(active);
     }
   };
-  EngineHelper::SetButtonClickHandler(openPop_.get(), [set_tip](const std::string&) { set_tip(true); });
-  EngineHelper::SetButtonClickHandler(closePop_.get(), [set_tip](const std::string&) { set_tip(false); });
+  EngineHelper::SetButtonClickHandler(open_pop_.get(), [set_tip](const std::string&) { set_tip(true); });
+  EngineHelper::SetButtonClickHandler(close_pop_.get(), [set_tip](const std::string&) { set_tip(false); });
 }
 
 void UpdateView::Reset() {
@@ -38,15 +38,11 @@ void UpdateView::Reset() {
 }
 
 void UpdateView::SetStatusText(const std::string& txt) {
-  if (engine::Text* t = txtStat_.get()) t->SetText(txt);
+  if (engine::Text* t = txt_stat_.get()) t->SetText(txt);
 }
 
 void UpdateView::SetProgressText(const std::string& txt) {
-  if (engine::Text* t = txtProg_.get()) t->SetText(txt);
-}
-
-void UpdateView::SetAnnouncementText(const std::string& txt) {
-  if (engine::Text* t = txtAnno_.get()) t->SetText(txt);
+  if (engine::Text* t = txt_prog_.get()) t->SetText(txt);
 }
 
 void UpdateView::SetProgress(float value) {
@@ -59,8 +55,8 @@ engine::GameObject* UpdateView::GetGo(const std::string& name) {
 }
 
 void UpdateView::Close() {
-  EngineHelper::SetButtonClickHandler(openPop_.get(), nullptr);
-  EngineHelper::SetButtonClickHandler(closePop_.get(), nullptr);
+  EngineHelper::SetButtonClickHandler(open_pop_.get(), nullptr);
+  EngineHelper::SetButtonClickHandler(close_pop_.get(), nullptr);
   BaseView::Close();
 }
 

@@ -20,24 +20,22 @@ class UpdateView : public BaseView {
   void Reset();
   void SetStatusText(const std::string& txt);
   void SetProgressText(const std::string& txt);
-  void SetAnnouncementText(const std::string& txt);
   // value is a percentage: the bar shows value / 100.
   void SetProgress(float value);
   engine::GameObject* GetGo(const std::string& name);
   // Unhooks both buttons, then destroys the view object.
   void Close() override;
 
-  engine::Text* txtStat() const { return txtStat_.get(); }
-  engine::Text* txtProg() const { return txtProg_.get(); }
+  engine::Text* txtStat() const { return txt_stat_.get(); }
+  engine::Text* txtProg() const { return txt_prog_.get(); }
   engine::Slider* slider() const { return slider_.get(); }
 
  private:
-  engine::Ref<engine::Text> txtStat_;
-  engine::Ref<engine::Text> txtProg_;
+  engine::Ref<engine::Text> txt_stat_;
+  engine::Ref<engine::Text> txt_prog_;
   engine::Ref<engine::Slider> slider_;
-  engine::Ref<engine::Button> openPop_;
-  engine::Ref<engine::Button> closePop_;
-  engine::Ref<engine::Text> txtAnno_;  // no element carries announcements yet; never bound
+  engine::Ref<engine::Button> open_pop_;
+  engine::Ref<engine::Button> close_pop_;
 };
 
 }  // namespace Game

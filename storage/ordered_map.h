@@ -106,13 +106,6 @@ class OrderedMap {
     index_.reset();
   }
 
-  // Empties the map and hands over its entries (used to take a tree apart without recursion).
-  std::vector<Entry> TakeEntries() {
-    std::vector<Entry> taken = std::move(entries_);
-    Clear();
-    return taken;
-  }
-
   bool operator==(const OrderedMap& other) const {
     if (entries_.size() != other.entries_.size()) return false;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
