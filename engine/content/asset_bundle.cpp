@@ -12,19 +12,18 @@ namespace engine {
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
                                                          std::string* error, ZipArchive::OpenCheck check) {
-  if (std::optional<std::string> mismatch = BundleCrcMismatch(bytes, crc, name)) {
-    if (error) *error = std::move(*mismatch);
+  if (Status crc_check = CheckBundleCrc(bytes, crc, name); !crc_check) {
+    if (error) *error = crc_check.reason();
     return nullptr;
   }
-  std::string reason;
-  std::unique_ptr<ZipArchive> archive = ZipArchive::Open(std::move(bytes), &reason, check);
+  Result<std::unique_ptr<ZipArchive>> archive = ZipArchive::Open(std::move(bytes), check);
   if (!archive) {
-    if (error) *error = "bundle " + name + " does not open: " + reason;
+    if (error) *error = "bundle " + name + " does not open: " + archive.message();
     return nullptr;
   }
   auto bundle = std::make_shared<AssetBundle>();
   bundle->name_ = std::move(name);
-  bundle->archive_ = std::move(archive);
+  bundle->archive_ = std::move(*archive);
   return bundle;
 }
 
@@ -51,10 +50,12 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(const std::strin
     if (error) *error = "bundle " + name_ + " is unloaded";
     return std::nullopt;
   }
-  std::string reason;
-  auto bytes = archive_->Read(key, &reason);
-  if (!bytes && error) *error = "bundle " + name_ + ": " + reason;
-  return bytes;
+  Result<std::vector<std::uint8_t>> bytes = archive_->Read(key);
+  if (!bytes) {
+    if (error) *error = "bundle " + name_ + ": " + bytes.message();
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 std::shared_ptr<ContentObject> AssetBundle::LoadAsset(const std::string& key, ResourceType type, std::string* error) const {

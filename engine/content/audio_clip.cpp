@@ -4,8 +4,11 @@
 namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string* error) {
-  std::optional<WavData> data = ParseWav(bytes, error);
-  if (!data) return nullptr;
+  Result<WavData> data = ParseWav(bytes);
+  if (!data) {
+    if (error) *error = data.message();
+    return nullptr;
+  }
   return std::make_shared<AudioClip>(std::move(*data));
 }
 

@@ -22,9 +22,9 @@ int HexValue(char c) {
   return -1;
 }
 
-bool SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return false;
+Status NoRoot() { return Status(StatusCode::io_error, "the bundle cache has no root folder"); }
+Status RefusedName(std::string_view name) {
+  return Status(StatusCode::refused_path, "invalid bundle name \"" + std::string(name) + "\"");
 }
 }  // namespace
 
@@ -68,25 +68,24 @@ bool BundleCache::Has(std::string_view name, const Hash128& hash) const {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> BundleCache::Read(std::string_view name, const Hash128& hash) const {
-  std::filesystem::path path = Path(name, hash);
-  if (path.empty()) return std::nullopt;
-  return ReadWholeFile(path);
+Result<std::vector<std::uint8_t>> BundleCache::Read(std::string_view name, const Hash128& hash) const {
+  if (root_.empty()) return NoRoot();
+  if (!IsValidName(name)) return RefusedName(name);
+  return ReadWholeFile(Path(name, hash));
 }
 
-bool BundleCache::Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
-                        std::string* error) {
-  if (root_.empty()) return SetError(error, "the bundle cache has no root folder");
-  if (!IsValidName(name)) return SetError(error, "invalid bundle name \"" + std::string(name) + "\"");
+Status BundleCache::Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes) {
+  if (root_.empty()) return NoRoot();
+  if (!IsValidName(name)) return RefusedName(name);
   const std::filesystem::path path = Path(name, hash);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return SetError(error, "cannot create " + path.parent_path().string() + ": " + ec.message());
+  if (ec) return Status::FromError(ec, "cannot create " + path.parent_path().string() + ": " + ec.message());
 
   std::filesystem::path failed_file;
   ec = ReplaceFileAtomically(path, bytes, &failed_file);
-  if (ec) return SetError(error, "cannot write " + failed_file.string() + ": " + ec.message());
-  return true;
+  if (ec) return Status::FromError(ec, "cannot write " + failed_file.string() + ": " + ec.message());
+  return Status();
 }
 
 std::vector<Hash128> BundleCache::Versions(std::string_view name) const {

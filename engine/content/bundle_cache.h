@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine_services.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -52,11 +53,11 @@ class BundleCache {
   // <root>/<name>/<hash>/__data; empty for a refused name or when there is no root.
   std::filesystem::path Path(std::string_view name, const Hash128& hash) const;
   bool Has(std::string_view name, const Hash128& hash) const;
-  std::optional<std::vector<std::uint8_t>> Read(std::string_view name, const Hash128& hash) const;
-  // Caches `bytes` as that version of the bundle, replacing what was there. On failure returns false
-  // and, when `error` is given, says why.
-  bool Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes,
-             std::string* error = nullptr);
+  // The cached bytes; refused_path for a refused name, not_found when that version is not cached.
+  Result<std::vector<std::uint8_t>> Read(std::string_view name, const Hash128& hash) const;
+  // Caches `bytes` as that version of the bundle, replacing what was there. A refused name is
+  // refused_path; a failed write says why with the system's code (storage_full for a full disk).
+  Status Store(std::string_view name, const Hash128& hash, std::span<const std::uint8_t> bytes);
 
   // Logs that this cached version is unreadable or damaged and deletes it, so that it is fetched again.
   void DropDamaged(std::string_view name, const Hash128& hash);

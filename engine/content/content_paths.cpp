@@ -58,9 +58,12 @@ std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::
     if (error) *error = "no file at " + path.string();
     return std::nullopt;
   }
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes && error) *error = "cannot read " + path.string();
-  return bytes;
+  Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 }  // namespace engine

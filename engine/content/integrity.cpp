@@ -33,12 +33,19 @@ std::string Crc32Hex(std::uint32_t crc) {
   return text;
 }
 
+Status CheckBundleCrc(std::span<const std::uint8_t> bytes, std::uint32_t expected, const std::string& name) {
+  if (expected == 0) return Status();
+  const std::uint32_t actual = Crc32(bytes);
+  if (actual == expected) return Status();
+  return Status(StatusCode::integrity_mismatch,
+                "CRC mismatch for bundle " + name + ": expected " + Crc32Hex(expected) + ", got " + Crc32Hex(actual));
+}
+
 std::optional<std::string> BundleCrcMismatch(std::span<const std::uint8_t> bytes, std::uint32_t expected,
                                              const std::string& name) {
-  if (expected == 0) return std::nullopt;
-  const std::uint32_t actual = Crc32(bytes);
-  if (actual == expected) return std::nullopt;
-  return "CRC mismatch for bundle " + name + ": expected " + Crc32Hex(expected) + ", got " + Crc32Hex(actual);
+  Status check = CheckBundleCrc(bytes, expected, name);
+  if (check) return std::nullopt;
+  return check.reason();
 }
 
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {

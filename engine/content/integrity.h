@@ -7,7 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -15,8 +16,10 @@ namespace engine {
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 // Eight lower-case hexadecimal digits of a CRC-32, for messages.
 std::string Crc32Hex(std::uint32_t crc);
-// Why the bundle `name` fails its CRC check: none when `expected` is 0 (no check) or the bytes have
-// it, else the message a failed check reports.
+// The CRC check of the bundle `name`: ok when `expected` is 0 (no check) or the bytes have it, else
+// integrity_mismatch ("CRC mismatch for bundle <name>: expected <hex>, got <hex>").
+Status CheckBundleCrc(std::span<const std::uint8_t> bytes, std::uint32_t expected, const std::string& name);
+// The same check's reason alone, none when it passes: for callers that pass failures on as text.
 std::optional<std::string> BundleCrcMismatch(std::span<const std::uint8_t> bytes, std::uint32_t expected,
                                              const std::string& name);
 // CRC-32 of a whole file, read in pieces; none when it cannot be read.

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-std::optional<std::filesystem::path> PackageFiles::Resolve(const std::string& relative) const {
-  if (!initialized_) return std::nullopt;
+Result<std::filesystem::path> PackageFiles::Resolve(const std::string& relative) const {
+  if (!initialized_) return Status(StatusCode::not_found, "the package files are not open yet");
   auto alias = aliases_.find(relative);
   if (alias != aliases_.end()) return alias->second;
   return PathUnderRoot(root_, relative);
@@ -20,14 +20,19 @@ bool PackageFiles::Exists(const std::string& relative) const {
   return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> PackageFiles::ReadBytes(const std::string& relative) const {
-  if (!Exists(relative)) return std::nullopt;
-  return ReadWholeFile(*Resolve(relative));
+Result<std::vector<std::uint8_t>> PackageFiles::ReadBytes(const std::string& relative) const {
+  Result<std::filesystem::path> path = Resolve(relative);
+  if (!path) return path.status();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) {
+    return Status(StatusCode::not_found, "no package file " + relative);
+  }
+  return ReadWholeFile(*path);
 }
 
-std::optional<std::string> PackageFiles::ReadText(const std::string& relative) const {
-  auto bytes = ReadBytes(relative);
-  if (!bytes) return std::nullopt;
+Result<std::string> PackageFiles::ReadText(const std::string& relative) const {
+  Result<std::vector<std::uint8_t>> bytes = ReadBytes(relative);
+  if (!bytes) return bytes.status();
   return TextWithoutByteOrderMark(*bytes);
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -23,13 +24,13 @@ class PackageFiles {
   void Initialize() { initialized_ = true; }
   bool initialized() const { return initialized_; }
 
-  // A relative path inside the package; absolute paths and ".." segments are refused, and
-  // nothing is found before Initialize (false/none).
+  // A relative path inside the package: absolute paths and ".." segments are refused_path, a file
+  // that is not there (or any file before Initialize) not_found.
   bool Exists(const std::string& relative) const;
-  std::optional<std::string> ReadText(const std::string& relative) const;
-  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& relative) const;
-  // The full path of a package file, or none when the relative path is refused.
-  std::optional<std::filesystem::path> Resolve(const std::string& relative) const;
+  Result<std::string> ReadText(const std::string& relative) const;
+  Result<std::vector<std::uint8_t>> ReadBytes(const std::string& relative) const;
+  // The full path of a package file, or why the relative path is refused.
+  Result<std::filesystem::path> Resolve(const std::string& relative) const;
 
  private:
   std::filesystem::path root_;

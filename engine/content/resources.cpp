@@ -12,7 +12,7 @@ namespace {
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return TextWithoutByteOrderMark(*bytes);
 }
@@ -24,7 +24,9 @@ void Resources::SetRoot(std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& relative) const {
-  return PathUnderRoot(root_, relative);
+  Result<std::filesystem::path> path = PathUnderRoot(root_, relative);
+  if (!path) return std::nullopt;
+  return std::move(*path);
 }
 
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string& path) {

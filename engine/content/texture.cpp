@@ -4,8 +4,11 @@
 namespace engine {
 
 std::shared_ptr<Texture> Texture::FromPng(std::span<const std::uint8_t> bytes, std::string* error) {
-  std::optional<RgbaImage> image = DecodePng(bytes, error);
-  if (!image) return nullptr;
+  Result<RgbaImage> image = DecodePng(bytes);
+  if (!image) {
+    if (error) *error = image.message();
+    return nullptr;
+  }
   return std::make_shared<Texture>(std::move(*image));
 }
 

@@ -9,23 +9,23 @@ namespace {
 zip_t* Zip(void* handle) { return static_cast<zip_t*>(handle); }
 }  // namespace
 
-std::unique_ptr<ZipArchive> ZipArchive::Open(std::vector<std::uint8_t> bytes, std::string* error, OpenCheck check) {
+Result<std::unique_ptr<ZipArchive>> ZipArchive::Open(std::vector<std::uint8_t> bytes, OpenCheck check) {
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   archive->bytes_ = std::move(bytes);
   zip_error_t zerror;
   zip_error_init(&zerror);
   zip_source_t* source = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &zerror);
   if (!source) {
-    if (error) *error = zip_error_strerror(&zerror);
+    Status failure(StatusCode::invalid_data, zip_error_strerror(&zerror));
     zip_error_fini(&zerror);
-    return nullptr;
+    return failure;
   }
   zip_t* zip = zip_open_from_source(source, check == OpenCheck::Consistency ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, &zerror);
   if (!zip) {
-    if (error) *error = "not a zip archive: " + std::string(zip_error_strerror(&zerror));
+    Status failure(StatusCode::invalid_data, "not a zip archive: " + std::string(zip_error_strerror(&zerror)));
     zip_source_free(source);
     zip_error_fini(&zerror);
-    return nullptr;
+    return failure;
   }
   zip_error_fini(&zerror);
   archive->zip_ = zip;
@@ -45,13 +45,10 @@ bool ZipArchive::Contains(const std::string& name) const {
   return zip_name_locate(Zip(zip_), name.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
-std::optional<std::vector<std::uint8_t>> ZipArchive::Read(const std::string& name, std::string* error) const {
-  auto fail = [&](std::string why) -> std::optional<std::vector<std::uint8_t>> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
+Result<std::vector<std::uint8_t>> ZipArchive::Read(const std::string& name) const {
+  auto fail = [](std::string why) { return Status(StatusCode::invalid_data, std::move(why)); };
   zip_int64_t index = zip_name_locate(Zip(zip_), name.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) return fail("no entry " + name);
+  if (index < 0) return Status(StatusCode::not_found, "no entry " + name);
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(Zip(zip_), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {

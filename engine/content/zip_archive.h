@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -21,10 +22,10 @@ class ZipArchive {
   // when read either way.
   enum class OpenCheck { Consistency, Directory };
 
-  // Opens the archive in `bytes` (kept by the archive); nullptr with libzip's reason in *error when
-  // it is not a consistent zip archive.
-  static std::unique_ptr<ZipArchive> Open(std::vector<std::uint8_t> bytes, std::string* error,
-                                          OpenCheck check = OpenCheck::Consistency);
+  // Opens the archive in `bytes` (kept by the archive); invalid_data with libzip's reason when it
+  // is not a consistent zip archive.
+  static Result<std::unique_ptr<ZipArchive>> Open(std::vector<std::uint8_t> bytes,
+                                                  OpenCheck check = OpenCheck::Consistency);
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -32,9 +33,9 @@ class ZipArchive {
   // Entry names in archive order (directories included, ending in "/").
   const std::vector<std::string>& names() const { return names_; }
   bool Contains(const std::string& name) const;
-  // The entry's bytes, checked against its stored CRC-32; none with a reason in *error when it is
-  // absent, too large or damaged.
-  std::optional<std::vector<std::uint8_t>> Read(const std::string& name, std::string* error) const;
+  // The entry's bytes, checked against its stored CRC-32; not_found when it is absent, invalid_data
+  // when it is too large or damaged.
+  Result<std::vector<std::uint8_t>> Read(const std::string& name) const;
 
  private:
   ZipArchive() = default;

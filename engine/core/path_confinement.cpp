@@ -17,10 +17,15 @@ bool HasParentSegment(const std::filesystem::path& path) {
   return false;
 }
 
-std::optional<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root, std::string_view relative) {
-  if (relative.empty() || root.empty()) return std::nullopt;
+Result<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root, std::string_view relative) {
+  auto refuse = [&](std::string_view why) {
+    return Status(StatusCode::refused_path, "the path " + std::string(relative) + " " + std::string(why));
+  };
+  if (root.empty()) return refuse("has no root folder");
+  if (relative.empty()) return refuse("is empty");
   std::filesystem::path rel{std::string(relative)};
-  if (rel.is_absolute() || rel.has_root_name() || HasParentSegment(rel)) return std::nullopt;
+  if (rel.is_absolute() || rel.has_root_name()) return refuse("is not relative");
+  if (HasParentSegment(rel)) return refuse("has a \"..\" segment");
   return root / rel;
 }
 

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -13,9 +14,9 @@ bool IsPlainPathSegment(std::string_view name);
 // True when some segment of `path` is "..".
 bool HasParentSegment(const std::filesystem::path& path);
 
-// `relative` below `root`; none for an empty root or path, an absolute path, or one with a ".."
-// segment. Links are not resolved: this is a lexical check.
-std::optional<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root, std::string_view relative);
+// `relative` below `root`; refused_path for an empty root or path, an absolute path, or one with a
+// ".." segment. Links are not resolved: this is a lexical check.
+Result<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root, std::string_view relative);
 
 // True when `path` is `root` or lies below it; both must already be canonical or normalised. A
 // trailing separator on `root` is ignored.

@@ -29,16 +29,16 @@ std::error_code ReadWholeFile(const std::filesystem::path& path, std::vector<std
   return ec;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(path, bytes)) return std::nullopt;
+  if (std::error_code ec = ReadWholeFile(path, bytes)) return Status::FromError(ec, ec.message());
   return bytes;
 }
 
-std::optional<std::string> ReadWholeText(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(path, bytes)) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
+Result<std::string> ReadWholeText(const std::filesystem::path& path) {
+  Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.status();
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace engine

@@ -8,29 +8,23 @@
 namespace engine {
 
 namespace {
-bool SetError(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return false;
-}
+Status Invalid(std::string message) { return Status(StatusCode::invalid_data, std::move(message)); }
 }  // namespace
 
-std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+Result<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    SetError(error, "not a PNG file");
-    return std::nullopt;
+    return Invalid("not a PNG file");
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    SetError(error, std::string("bad PNG file: ") + image.message);
-    return std::nullopt;
+    return Invalid(std::string("bad PNG file: ") + image.message);
   }
   if (image.width == 0 || image.height == 0 ||
       std::uint64_t{image.width} * image.height > kMaxPngPixels) {
     png_image_free(&image);
-    SetError(error, "PNG picture too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
-    return std::nullopt;
+    return Invalid("PNG picture too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
   }
   image.format = PNG_FORMAT_RGBA;
   RgbaImage out;
@@ -38,9 +32,9 @@ std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, std::str
   out.height = static_cast<int>(image.height);
   out.pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    SetError(error, std::string("bad PNG file: ") + image.message);
+    Status failure = Invalid(std::string("bad PNG file: ") + image.message);
     png_image_free(&image);
-    return std::nullopt;
+    return failure;
   }
   return out;
 }

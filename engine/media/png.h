@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // width × height pixels of 4 bytes (R, G, B, A), rows from the top of the picture down, as a PNG
@@ -18,10 +20,10 @@ struct RgbaImage {
 };
 
 // Every PNG colour type and depth (palette, grey, transparency chunks, 16 bits) becomes RGBA8.
-// Pictures of more than kMaxPngPixels pixels are refused. On failure returns none and, when `error`
-// is given, says why.
+// Pictures of more than kMaxPngPixels pixels are refused. Bytes that are no such picture are
+// invalid_data with libpng's reason.
 inline constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 26;
-std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+Result<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
 
 // The PNG file of an RGBA8 picture; none when the picture is empty or its pixel count is wrong.
 std::optional<std::vector<std::uint8_t>> EncodePng(const RgbaImage& image);

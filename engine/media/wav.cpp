@@ -23,10 +23,7 @@ struct Format {
   int bits = 0;
 };
 
-std::optional<WavData> Failure(std::string* error, std::string message) {
-  if (error) *error = "bad WAV file: " + std::move(message);
-  return std::nullopt;
-}
+Status Failure(std::string message) { return Status(StatusCode::invalid_data, "bad WAV file: " + std::move(message)); }
 
 float Sample(const std::uint8_t* p, const Format& f) {
   if (f.tag == kFormatFloat) {
@@ -63,9 +60,9 @@ std::optional<std::string> CheckFormat(const Format& f) {
 }
 }  // namespace
 
-std::optional<WavData> ParseWav(std::span<const std::uint8_t> bytes, std::string* error) {
+Result<WavData> ParseWav(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    return Failure(error, "no RIFF/WAVE header");
+    return Failure("no RIFF/WAVE header");
   }
   std::optional<Format> format;
   const std::uint8_t* data = nullptr;
@@ -76,7 +73,7 @@ std::optional<WavData> ParseWav(std::span<const std::uint8_t> bytes, std::string
     const std::size_t size = ReadU32(chunk + 4);
     const std::size_t available = bytes.size() - pos - 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16 || size > available) return Failure(error, "short format chunk");
+      if (size < 16 || size > available) return Failure("short format chunk");
       Format f;
       f.tag = ReadU16(chunk + 8);
       f.channels = ReadU16(chunk + 10);
@@ -84,7 +81,7 @@ std::optional<WavData> ParseWav(std::span<const std::uint8_t> bytes, std::string
       f.blockAlign = ReadU16(chunk + 20);
       f.bits = ReadU16(chunk + 22);
       if (f.tag == kFormatExtensible) {
-        if (size < 40) return Failure(error, "short extensible format chunk");
+        if (size < 40) return Failure("short extensible format chunk");
         f.tag = ReadU16(chunk + 8 + 24);  // the first two bytes of the sub-format GUID
       }
       format = f;
@@ -96,9 +93,9 @@ std::optional<WavData> ParseWav(std::span<const std::uint8_t> bytes, std::string
     if (size > available) break;
     pos += 8 + size + (size & 1);
   }
-  if (!format) return Failure(error, "no format chunk before the samples");
-  if (!data) return Failure(error, "no data chunk");
-  if (std::optional<std::string> problem = CheckFormat(*format)) return Failure(error, *problem);
+  if (!format) return Failure("no format chunk before the samples");
+  if (!data) return Failure("no data chunk");
+  if (std::optional<std::string> problem = CheckFormat(*format)) return Failure(*problem);
 
   WavData wav;
   wav.channels = format->channels;

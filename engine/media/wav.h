@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
+
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ struct WavData {
 
 // Reads integer PCM of 8, 16, 24 or 32 bits and IEEE floats of 32 or 64 bits, plain or in the
 // extensible format header. Chunks other than "fmt " and "data" are skipped. A "data" chunk whose
-// size runs past the end of the file is read up to the last whole frame present. On failure returns
-// none and, when `error` is given, says why.
-std::optional<WavData> ParseWav(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// size runs past the end of the file is read up to the last whole frame present. Anything else is
+// invalid_data ("bad WAV file: <why>").
+Result<WavData> ParseWav(std::span<const std::uint8_t> bytes);
 
 }  // namespace engine

@@ -59,7 +59,7 @@ bool DesktopNativeSide::LoadAnswers(const std::string& json, std::string* error)
 }
 
 bool DesktopNativeSide::LoadAnswersFile(const std::string& path, std::string* error) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) {
     *error = "native answers: cannot read " + path;
     return false;

@@ -34,8 +34,14 @@ TEST(PathConfinement, ARelativePathWithoutParentSegmentsStaysUnderTheRoot) {
       {"sub/../../a.txt", std::nullopt},
       {"sub/..", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(engine::PathUnderRoot(root, c.relative), c.expected) << c.relative;
-  EXPECT_EQ(engine::PathUnderRoot({}, "a.txt"), std::nullopt);
+  for (const auto& c : cases) {
+    engine::Result<fs::path> path = engine::PathUnderRoot(root, c.relative);
+    EXPECT_EQ(std::optional<fs::path>(path), c.expected) << c.relative;
+    if (!c.expected) {
+      EXPECT_EQ(path.code(), engine::StatusCode::refused_path) << c.relative;
+    }
+  }
+  EXPECT_EQ(engine::PathUnderRoot({}, "a.txt").code(), engine::StatusCode::refused_path);
 }
 
 TEST(PathConfinement, InsideAFolderComparesWholeSegments) {

@@ -18,15 +18,23 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// What a read gives back, the bytes or none, for comparing in one line.
+std::optional<std::vector<std::uint8_t>> Read(const fs::path& path) { return engine::ReadWholeFile(path); }
+
 TEST(WholeFile, ReadsWhatWasWrittenAndFailsForWhatIsNoFile) {
   testsupport::TempDir dir;
   std::ofstream(dir.File("a.bin"), std::ios::binary) << std::string("x\0y", 3);
-  EXPECT_EQ(engine::ReadWholeFile(dir.File("a.bin")), Bytes(std::string("x\0y", 3)));
+  EXPECT_EQ(Read(dir.File("a.bin")), Bytes(std::string("x\0y", 3)));
 
   std::vector<std::uint8_t> bytes = {1};
   EXPECT_EQ(engine::ReadWholeFile(dir.File("missing"), bytes), std::errc::no_such_file_or_directory);
   EXPECT_TRUE(bytes.empty());
-  EXPECT_EQ(engine::ReadWholeFile(dir.path()), std::nullopt);
+
+  // The code says what the caller can do about it; the reason is the system's wording.
+  engine::Result<std::vector<std::uint8_t>> missing = engine::ReadWholeFile(dir.File("missing"));
+  EXPECT_EQ(missing.code(), engine::StatusCode::not_found);
+  EXPECT_EQ(missing.message(), std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_EQ(engine::ReadWholeText(dir.path()).code(), engine::StatusCode::io_error) << "a folder is no file";
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryFile) {
@@ -34,7 +42,7 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryFile) {
   const fs::path target = dir.File("record.txt");
   std::ofstream(target) << "old";
   ASSERT_FALSE(engine::ReplaceFileAtomically(target, Bytes("new content")));
-  EXPECT_EQ(engine::ReadWholeFile(target), Bytes("new content"));
+  EXPECT_EQ(Read(target), Bytes("new content"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
@@ -50,7 +58,7 @@ TEST(AtomicWrite, AFailureNamesTheFileItConcernsAndKeepsTheOldContent) {
   std::ofstream(dir.File("taken/inside")) << "kept";
   EXPECT_TRUE(engine::ReplaceFileAtomically(dir.File("taken"), Bytes("x"), &failed));
   EXPECT_EQ(failed, dir.File("taken"));
-  EXPECT_EQ(engine::ReadWholeFile(dir.File("taken/inside")), Bytes("kept"));
+  EXPECT_EQ(Read(dir.File("taken/inside")), Bytes("kept"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

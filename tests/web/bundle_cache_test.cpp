@@ -36,7 +36,7 @@ TEST(BundleCacheTest, StoresEachVersionUnderNameAndHash) {
   ASSERT_TRUE(cache.Store("ui", two, std::vector<std::uint8_t>{9}));
   EXPECT_EQ(cache.Path("ui", one), dir.path() / "ui" / "11111111111111111111111111111111" / "__data");
   EXPECT_TRUE(cache.Has("ui", one));
-  EXPECT_EQ(cache.Read("ui", one), kBytes);
+  EXPECT_EQ(std::optional<std::vector<std::uint8_t>>(cache.Read("ui", one)), kBytes);
   EXPECT_EQ(cache.Versions("ui").size(), 2u);
 
   EXPECT_TRUE(cache.Remove("ui", one));
@@ -80,14 +80,14 @@ TEST(BundleCacheTest, NamesThatLeaveTheRootAreRefused) {
   const Hash128 hash{};
   for (const char* name : {"", ".", "..", "../escape", "a/b", "a\\b"}) {
     SCOPED_TRACE(name);
-    std::string error;
-    EXPECT_FALSE(cache.Store(name, hash, kBytes, &error));
-    EXPECT_NE(error.find("invalid bundle name"), std::string::npos);
+    const engine::Status stored = cache.Store(name, hash, kBytes);
+    EXPECT_EQ(stored.code(), engine::StatusCode::refused_path);
+    EXPECT_EQ(stored.message(), "invalid bundle name \"" + std::string(name) + "\"");
+    EXPECT_EQ(cache.Read(name, hash).code(), engine::StatusCode::refused_path);
     EXPECT_TRUE(cache.Path(name, hash).empty());
   }
-  std::string error;
-  EXPECT_FALSE(BundleCache().Store("ui", hash, kBytes, &error));
-  EXPECT_EQ(error, "the bundle cache has no root folder");
+  EXPECT_EQ(cache.Read("ui", hash).code(), engine::StatusCode::not_found);
+  EXPECT_EQ(BundleCache().Store("ui", hash, kBytes).message(), "the bundle cache has no root folder");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape"));
 }
 

@@ -15,9 +15,8 @@ TEST(PngDecodeTest, RgbaPicturesSurviveARoundTrip) {
                                          10, 20, 30, 0, 40, 50, 60, 128, 255, 255, 255, 255}};
   const std::optional<std::vector<std::uint8_t>> file = engine::EncodePng(picture);
   ASSERT_TRUE(file);
-  std::string error;
-  const std::optional<engine::RgbaImage> decoded = engine::DecodePng(*file, &error);
-  ASSERT_TRUE(decoded) << error;
+  const engine::Result<engine::RgbaImage> decoded = engine::DecodePng(*file);
+  ASSERT_TRUE(decoded) << decoded.message();
   EXPECT_EQ(decoded->width, 3);
   EXPECT_EQ(decoded->height, 2);
   EXPECT_EQ(decoded->pixels, picture.pixels);
@@ -36,7 +35,7 @@ TEST(PngDecodeTest, GreyPicturesGainOpaqueAlpha) {
   std::vector<std::uint8_t> file(size);
   ASSERT_TRUE(png_image_write_to_memory(&image, file.data(), &size, 0, grey, 0, nullptr));
 
-  const std::optional<engine::RgbaImage> decoded = engine::DecodePng(file);
+  const engine::Result<engine::RgbaImage> decoded = engine::DecodePng(file);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->pixels, (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
 }
@@ -44,11 +43,12 @@ TEST(PngDecodeTest, GreyPicturesGainOpaqueAlpha) {
 TEST(PngDecodeTest, DamagedFilesAreRefused) {
   std::vector<std::uint8_t> truncated = *engine::EncodePng({1, 1, {1, 2, 3, 4}});
   truncated.resize(truncated.size() / 2);
-  std::string error;
-  EXPECT_FALSE(engine::DecodePng(std::vector<std::uint8_t>{'G', 'I', 'F', '8'}, &error));
-  EXPECT_EQ(error, "not a PNG file");
-  EXPECT_FALSE(engine::DecodePng(truncated, &error));
-  EXPECT_TRUE(error.starts_with("bad PNG file")) << error;
+  const engine::Result<engine::RgbaImage> gif = engine::DecodePng(std::vector<std::uint8_t>{'G', 'I', 'F', '8'});
+  EXPECT_EQ(gif.code(), engine::StatusCode::invalid_data);
+  EXPECT_EQ(gif.message(), "not a PNG file");
+  const engine::Result<engine::RgbaImage> cut = engine::DecodePng(truncated);
+  EXPECT_EQ(cut.code(), engine::StatusCode::invalid_data);
+  EXPECT_TRUE(cut.message().starts_with("bad PNG file")) << cut.message();
   EXPECT_FALSE(engine::EncodePng({2, 2, {1, 2, 3, 4}}));  // too few pixels for its size
 }
 

@@ -39,9 +39,8 @@ TEST(WavParseTest, SampleFormatsBecomeFloats) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    std::optional<engine::WavData> wav = engine::ParseWav(c.file, &error);
-    ASSERT_TRUE(wav) << error;
+    engine::Result<engine::WavData> wav = engine::ParseWav(c.file);
+    ASSERT_TRUE(wav) << wav.message();
     EXPECT_EQ(wav->channels, c.channels);
     EXPECT_EQ(wav->frequency, c.frequency);
     EXPECT_EQ(wav->samples, c.samples);
@@ -69,9 +68,9 @@ TEST(WavParseTest, BrokenFilesAreRefusedWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(engine::ParseWav(c.file, &error));
-    EXPECT_EQ(error, c.error);
+    engine::Result<engine::WavData> wav = engine::ParseWav(c.file);
+    EXPECT_EQ(wav.code(), engine::StatusCode::invalid_data);
+    EXPECT_EQ(wav.message(), c.error);
   }
 }
 

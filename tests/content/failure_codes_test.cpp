@@ -1,0 +1,87 @@
+// The engine's failure codes on real bytes and files: what a caller can tell apart without reading
+// the reason text.
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/contentc/zip_writer.h"
+#include "engine/content/asset_bundle.h"
+#include "engine/content/integrity.h"
+#include "engine/content/package_files.h"
+#include "engine/content/zip_archive.h"
+#include "engine/core/posix_file.h"
+#include "engine/core/status.h"
+#include "tests/support/temp_dir.h"
+
+namespace contenttest {
+namespace {
+
+using engine::StatusCode;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> OneEntryZip() { return contentc::WriteZip({{"a.txt", Bytes("hello, archive")}}); }
+
+TEST(FailureCodes, ABrokenArchiveIsInvalidDataAndAMissingEntryNotFound) {
+  std::vector<std::uint8_t> truncated = OneEntryZip();
+  truncated.resize(truncated.size() / 2);
+  engine::Result<std::unique_ptr<engine::ZipArchive>> broken = engine::ZipArchive::Open(truncated);
+  EXPECT_EQ(broken.code(), StatusCode::invalid_data);
+  EXPECT_EQ(broken.message().rfind("not a zip archive: ", 0), 0u) << broken.message();
+
+  engine::Result<std::unique_ptr<engine::ZipArchive>> archive = engine::ZipArchive::Open(OneEntryZip());
+  ASSERT_TRUE(archive) << archive.message();
+  EXPECT_EQ(std::optional<std::vector<std::uint8_t>>((*archive)->Read("a.txt")), Bytes("hello, archive"));
+  engine::Result<std::vector<std::uint8_t>> absent = (*archive)->Read("b.txt");
+  EXPECT_EQ(absent.code(), StatusCode::not_found);
+  EXPECT_EQ(absent.message(), "no entry b.txt");
+}
+
+TEST(FailureCodes, ABundleWithTheWrongCrcIsAnIntegrityMismatch) {
+  const std::vector<std::uint8_t> zip = OneEntryZip();
+  const std::uint32_t crc = engine::Crc32(zip);
+  EXPECT_TRUE(engine::CheckBundleCrc(zip, crc, "ui.bundle").ok());
+  EXPECT_TRUE(engine::CheckBundleCrc(zip, 0, "ui.bundle").ok()) << "0 is no check";
+
+  const engine::Status mismatch = engine::CheckBundleCrc(zip, crc ^ 1, "ui.bundle");
+  EXPECT_EQ(mismatch.code(), StatusCode::integrity_mismatch);
+  const std::string expected = "CRC mismatch for bundle ui.bundle: expected " + engine::Crc32Hex(crc ^ 1) + ", got " +
+                               engine::Crc32Hex(crc);
+  EXPECT_EQ(mismatch.message(), expected);
+  // The bundle loader reports the same reason the logs have always shown.
+  std::string error;
+  EXPECT_FALSE(engine::AssetBundle::LoadFromMemory(zip, crc ^ 1, "ui.bundle", &error));
+  EXPECT_EQ(error, expected);
+}
+
+TEST(FailureCodes, APackagePathThatClimbsIsRefusedAndAMissingFileNotFound) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.File("pkg"));
+  std::ofstream(dir.File("pkg/in.txt")) << "inside";
+  std::ofstream(dir.File("secret.txt")) << "outside";
+  engine::PackageFiles files;
+  files.SetRoot(dir.File("pkg"));
+  EXPECT_EQ(files.ReadText("in.txt").code(), StatusCode::not_found) << "nothing is read before Initialize";
+  files.Initialize();
+
+  EXPECT_EQ(std::optional<std::string>(files.ReadText("in.txt")), "inside");
+  EXPECT_EQ(files.ReadText("../secret.txt").code(), StatusCode::refused_path);
+  EXPECT_EQ(files.ReadText("absent.txt").code(), StatusCode::not_found);
+}
+
+TEST(FailureCodes, AFullDeviceIsStorageFull) {
+  std::error_code ec;
+  engine::posix::Fd full = engine::posix::Open("/dev/full", O_WRONLY, ec);
+  if (ec) GTEST_SKIP() << "no /dev/full here: " << ec.message();
+  ec = engine::posix::WriteFd(full.get(), Bytes("x"));
+  ASSERT_TRUE(ec) << "a write to /dev/full succeeded";
+  const engine::Status status = engine::Status::FromError(ec, ec.message());
+  EXPECT_EQ(status.code(), StatusCode::storage_full);
+  EXPECT_EQ(status.message(), ec.message());
+}
+
+}  // namespace
+}  // namespace contenttest
