@@ -32,10 +32,10 @@ PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& asset
     return std::nullopt;
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::string reason;
-    if (!engine::DecodeAsset(entries[i].name, engine::ResourceType::Any, entries[i].data, siblings, &reason)) {
+    const auto decoded = engine::DecodeAsset(entries[i].name, engine::ResourceType::Any, entries[i].data, siblings);
+    if (!decoded) {
       problems.Error(assets[i].file.string(),
-                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(entries[i].name))) + ": " + reason);
+                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(entries[i].name))) + ": " + decoded.message());
     }
   }
   try {

@@ -62,10 +62,12 @@ std::shared_ptr<ContentObject> AssetBundle::LoadAsset(const std::string& key, Re
   std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(key, error);
   if (!bytes) return nullptr;
   SiblingReader siblings = [this](const std::string& name, std::string* why) { return ReadEntry(name, why); };
-  std::string reason;
-  std::shared_ptr<ContentObject> asset = DecodeAsset(key, type, *bytes, siblings, &reason);
-  if (!asset && error) *error = key + " in bundle " + name_ + ": " + reason;
-  return asset;
+  Result<std::shared_ptr<ContentObject>> asset = DecodeAsset(key, type, *bytes, siblings);
+  if (!asset) {
+    if (error) *error = key + " in bundle " + name_ + ": " + asset.message();
+    return nullptr;
+  }
+  return std::move(*asset);
 }
 
 std::vector<std::shared_ptr<ContentObject>> AssetBundle::LoadAssetWithSubAssets(const std::string& key, ResourceType type,

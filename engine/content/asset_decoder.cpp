@@ -74,11 +74,13 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
 }
 }  // namespace
 
-std::shared_ptr<ContentObject> DecodeAsset(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
-                                           const SiblingReader& siblings, std::string* error) {
+Result<std::shared_ptr<ContentObject>> DecodeAsset(const std::string& name, ResourceType type,
+                                                   std::span<const std::uint8_t> bytes, const SiblingReader& siblings) {
   if (type == ResourceType::Any) type = ResourceTypeForKey(name);
-  std::shared_ptr<ContentObject> object = Decode(name, type, bytes, siblings, error);
-  if (object && object->name().empty()) object->SetName(name);
+  std::string reason;
+  std::shared_ptr<ContentObject> object = Decode(name, type, bytes, siblings, &reason);
+  if (!object) return Status(StatusCode::invalid_data, std::move(reason));
+  if (object->name().empty()) object->SetName(name);
   return object;
 }
 

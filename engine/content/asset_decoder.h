@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/content_object.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ using SiblingReader = std::function<std::optional<std::vector<std::uint8_t>>(con
 //   TextAsset the bytes; ObjectTemplate / Scene a parsed template; Texture a PNG; Sprite a PNG as one
 //   whole-texture sprite; SpriteAtlas atlas JSON over its texture (read through `siblings`);
 //   Material, AudioClip (WAV), Json, RuntimeSettings; ContentCatalog a catalog's location map.
-// The object is named `name`. nullptr with a reason in *error when the bytes are not that type.
-std::shared_ptr<ContentObject> DecodeAsset(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
-                                           const SiblingReader& siblings, std::string* error);
+// The object is named `name`. invalid_data with the decoder's reason when the bytes are not that type.
+Result<std::shared_ptr<ContentObject>> DecodeAsset(const std::string& name, ResourceType type,
+                                                   std::span<const std::uint8_t> bytes, const SiblingReader& siblings);
 
 }  // namespace engine

@@ -36,11 +36,11 @@ TEST(ContentNesting, DeepTextIsRefusedWithTheReasonAndNearlyAsDeepTextReads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(engine::DecodeAsset(c.name, c.type, Bytes(OpenJsonArrays()), siblings, &error));
-    EXPECT_NE(error.find("nesting deeper than 512 levels"), std::string::npos) << error;
-    error.clear();
-    EXPECT_TRUE(engine::DecodeAsset(c.name, c.type, Bytes(c.readable), siblings, &error)) << error;
+    const auto deep_result = engine::DecodeAsset(c.name, c.type, Bytes(OpenJsonArrays()), siblings);
+    EXPECT_EQ(deep_result.code(), engine::StatusCode::invalid_data);
+    EXPECT_NE(deep_result.message().find("nesting deeper than 512 levels"), std::string::npos) << deep_result.message();
+    const auto readable = engine::DecodeAsset(c.name, c.type, Bytes(c.readable), siblings);
+    EXPECT_TRUE(readable) << readable.message();
   }
 }
 

@@ -12,16 +12,15 @@ void ByteSourceProvider::Provide(const ProvideHandle& handle) {
       handle.Complete(nullptr, false, error);
       return;
     }
-    std::string reason;
-    std::shared_ptr<ContentObject> object = DecodeAsset(found->name, handle.Type(), found->bytes, found->siblings, &reason);
+    Result<std::shared_ptr<ContentObject>> object = DecodeAsset(found->name, handle.Type(), found->bytes, found->siblings);
     if (!object) {
-      handle.Complete(nullptr, false, found->name + found->where + ": " + reason);
+      handle.Complete(nullptr, false, found->name + found->where + ": " + object.message());
       return;
     }
     // A catalog keeps where it was read from and the hash of what was read (the update check's ground).
-    auto locator = std::dynamic_pointer_cast<ResourceLocator>(object);
+    auto locator = std::dynamic_pointer_cast<ResourceLocator>(*object);
     if (locator && !found->origin.empty()) locator->SetOrigin({found->origin, Md5Hex(found->bytes)});
-    handle.Complete(object, true);
+    handle.Complete(*object, true);
   });
 }
 
