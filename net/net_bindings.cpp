@@ -223,21 +223,39 @@ void RegisterNetApi(engine::lua::Registry& registry) {
   RegisterContentTypes(registry);
   registry.Class<ScriptWebRequest>("engine.WebRequest")
       .Getter("url", &ScriptWebRequest::url)
+      .Doc("the address requested (SendGet's includes the \"?\" and parameters)")
       .Getter("method", &ScriptWebRequest::method)
+      .Doc("the request's method (\"GET\", \"POST\", \"HEAD\", ...)")
       .Getter("isDone", &ScriptWebRequest::isDone)
+      .Doc("true once the request has ended")
       .Getter("isNetworkError", &ScriptWebRequest::isNetworkError)
+      .Doc("no usable response: refused, reset, timed out, TLS failure, aborted or a body the handler refused")
       .Getter("isHttpError", &ScriptWebRequest::isHttpError)
+      .Doc("a whole response arrived with a status of 400 or more")
       .Getter("responseCode", &ScriptWebRequest::responseCode)
+      .Doc("the status of the last response; 0 while none arrived, and for a bundle served from the cache")
       .Getter("error", &ScriptWebRequest::error)
+      .Doc("the status line of an HTTP error or why the request failed; nil without an error")
       .Getter("text", &ScriptWebRequest::text)
+      .Doc("the response body as UTF-8 text")
       .Getter("bytes", &ScriptWebRequest::bytes)
+      .Doc("the response body's raw bytes as a Lua string")
       .Getter("downloadProgress", &ScriptWebRequest::downloadProgress)
+      .Doc("received bytes of the announced length, 0 to 1 (0 while unknown); 1 once done without a network error")
       .Getter("uploadProgress", &ScriptWebRequest::uploadProgress)
+      .Doc("sent bytes of the request body, 0 to 1; 1 once done without a network error")
       .Method("GetResponseHeader", &ScriptWebRequest::GetResponseHeader)
+      .Doc("the first response header of that name, in any case; nil when absent")
       .Method("SendWebRequest", &ScriptWebRequest::SendWebRequest)
+      .Doc("starts a prepared request (never done in the same frame); a second send warns; an error on a finished copy")
       .Method("SetRequestHeader", &ScriptWebRequest::SetRequestHeader)
+      .Doc("sets a header before sending (a name set again keeps its place); later calls warn; "
+           "an error on a finished copy")
       .Method("SetTimeout", &ScriptWebRequest::SetTimeout)
-      .Method("Abort", &ScriptWebRequest::Abort);
+      .Doc("seconds the whole transfer may take, 0 or less for none; before sending only; an error on a finished copy")
+      .Method("Abort", &ScriptWebRequest::Abort)
+      .Doc("stops a sent request: done with a network error \"Request aborted\" at the next poll; "
+           "an error on a finished copy");
 
   using Map = std::optional<StringMap>;
   using Text = std::optional<std::string>;
@@ -246,46 +264,67 @@ void RegisterNetApi(engine::lua::Registry& registry) {
   };
   registry.Class<HTTPManager>("Common.Utils.HTTPManager")
       .StaticGetter("Instance", [] { return HTTPManager::Instance(); })
+      .Doc("the HTTP manager, made on first use")
       .StaticProperty("HEADERS", [] { return HTTPManager::HEADERS(); },
                       [](StringMap headers) { HTTPManager::SetHEADERS(std::move(headers)); })
+      .Doc("the shared header pairs SendHttpRequest sends, built on first use; "
+           "reading gives a copy, assigning replaces the whole table")
       .Method("EncodeParams", [](HTTPManager& h, const StringMap& params) { return h.EncodeParams(params); })
+      .Doc("\"name=value&\" for each pair (not escaped), AES-enciphered and Base64 with \"+\" as \"%2B\"; "
+           "an error when the cipher is unusable")
       .Method("SendGet",
               [prepared](HTTPManager& h, const std::string& url, const Map& headers, const Map& form) {
                 return prepared(h.SendGet(url, headers ? &*headers : nullptr, form.value_or(StringMap{})));
               })
+      .Doc("a prepared, unsent GET of url..\"?\"..\"name=value&\" (not escaped) with the headers; "
+           "start it with SendWebRequest")
       .Method("SendPost",
               [prepared](HTTPManager& h, const std::string& url, const Map& headers, const Map& form) {
                 return prepared(h.SendPost(url, headers ? &*headers : nullptr, form.value_or(StringMap{})));
               })
+      .Doc("a prepared, unsent POST whose body is \"name=value&\" for each pair (not escaped), with the headers")
       .Method("CreateAssetBundleCache",
               [prepared](HTTPManager& h, const std::string& url, std::uint32_t crc, const std::string& hash) {
                 return prepared(h.CreateAssetBundleCache(url, crc, hash));
               })
+      .Doc("a prepared GET of a bundle through the bundle cache (URL name, 32-hex hash), CRC-checked unless crc is 0")
       .Method("LoadStreamingTextAsset", &HTTPManager::LoadStreamingTextAsset)
+      .Doc("a file's text (\"\" when missing), or for a URL the body of a blocking GET (a failure is logged, "
+           "its body returned)")
       .Method("SendHttpRequest",
               [](HTTPManager& h, std::string url, std::string method, const Map& form, LuaFunction cb) {
                 h.SendHttpRequest(std::move(url), std::move(method), form.value_or(StringMap{}),
                                   ResultCallbackOf("Common.Utils.HTTPManager.SendHttpRequest", cb));
               })
+      .Doc("\"GET\" sends url?params, any other method POSTs them, with HEADERS; cb(request) in a later frame; "
+           "failures logged")
       .Method("Get",
               [](HTTPManager& h, std::string url, Map headers, LuaFunction cb) {
                 h.Get(std::move(url), std::move(headers), ResultCallbackOf("Common.Utils.HTTPManager.Get", cb));
               })
+      .Doc("GET of url with only the given headers (HEADERS not added); "
+           "cb(request) gets a copy of the finished request in a later frame")
       .Method("Post",
               [](HTTPManager& h, std::string url, Map headers, FormSections form, LuaFunction cb) {
                 h.Post(std::move(url), std::move(headers), std::move(form.form),
                        ResultCallbackOf("Common.Utils.HTTPManager.Post", cb));
               })
+      .Doc("multipart POST of the form sections ({name, value} or {name, data, fileName, contentType}); "
+           "cb(request) in a later frame")
       .Method("TouchFile",
               [](HTTPManager& h, std::string url, LuaFunction cb) {
                 h.TouchFile(std::move(url), ResultCallbackOf("Common.Utils.HTTPManager.TouchFile", cb));
               })
+      .Doc("HEAD request for url; cb(request) gets a copy of the finished request in a later frame; "
+           "a failure is logged as a plain line")
       .Method("DownloadFile",
               [](HTTPManager& h, std::string url, std::string fullName, LuaFunction cb, LuaFunction progress,
                  std::optional<int> timeout) {
                 h.DownloadFile(std::move(url), std::move(fullName), ResultCallbackOf("Common.Utils.HTTPManager.DownloadFile", cb),
                                ProgressCallbackOf("Common.Utils.HTTPManager.DownloadFile", progress), timeout.value_or(0));
               })
+      .Doc("GET into fullName, replaced only by a whole answer below 400; "
+           "progress(fraction, bytes, total) each frame, then cb")
       .Method("UploadFile",
               [](HTTPManager& h, std::string url, std::string strBuffer, const Text& name, const Text& userID,
                  const Text& server, LuaFunction cb, LuaFunction progress) {
@@ -293,7 +332,11 @@ void RegisterNetApi(engine::lua::Registry& registry) {
                              ResultCallbackOf("Common.Utils.HTTPManager.UploadFile", cb),
                              ProgressCallbackOf("Common.Utils.HTTPManager.UploadFile", progress));
               })
-      .Method("GetAssetBundle", &GetAssetBundle);
+      .Doc("multipart POST of the Base64-decoded picture as avatar.png with user_id and server fields (name unused); "
+           "cb, progress")
+      .Method("GetAssetBundle", &GetAssetBundle)
+      .Doc("GET of a bundle: succeed(engine.AssetBundle), or failed(code, message); "
+           "a body that is no bundle gives failed(200, ...)");
 }
 
 }  // namespace Common::Utils

@@ -111,18 +111,32 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
   using Opt = std::optional<std::string>;
   registry.Class<ResManager>("Common.Utils.ResManager")
       .StaticGetter("Instance", [] { return ResManager::Instance(); })
+      .Doc("the resource manager, made on first use")
       .Property("Sync", &ResManager::Sync)
+      .Doc("true (default): the engine's late sprite-atlas requests load within the call; "
+           "false: through a record request")
       .Getter("AssetBundleMap", [](ResManager& r) { return r.AssetBundleMap(); })
+      .Doc("stable bundle name to catalog location, as GetAssetBundleMap() builds it once from the first loaded "
+           "catalog")
       .Getter("AssetBundleCrcMap", [](const ResManager& r) { return r.AssetBundleCrcMap(); })
+      .Doc("bundle name to CRC-32; nothing in this build fills it, so it is always empty")
       // Bookkeeping
       .Method("Reset", &ResManager::Reset)
+      .Doc("empties the record wait pool: queued requests are not started and their callbacks wait for a new request")
       .Method("OnUpdate", &ResManager::OnUpdate)
+      .Doc("starts up to 100 queued record loads; the global scheduler already calls it once a frame")
       .Method("CreateReference",
               [](ResManager& r, const HandlePtr& handle, const Owner& refer) { r.CreateReference(HandleOf(handle), refer); })
+      .Doc("files the handle under the owner (nil: the global list) so that AUnload releases it; no de-duplication")
       .Method("Release", [](ResManager& r, const HandlePtr& handle) { r.Release(HandleOf(handle)); })
+      .Doc("releases the handle (every copy turns invalid); it stays in its owner's list")
       .Method("AUnload", [](ResManager& r, const Owner& refer) { r.AUnload(refer); })
+      .Doc("releases everything filed under the owner (its records' counts drop, freed at 0, and its handles); "
+           "unknown owners are ignored")
       .Method("AUnloadAll", &ResManager::AUnloadAll)
+      .Doc("releases every filed handle of every owner and of the global list; records and queued requests stay")
       .Method("AUnloadUnused", &ResManager::AUnloadUnused)
+      .Doc("lets the content system forget shared operations nothing holds any more")
       // Asynchronous loads
       .Method("ALoadAsync",
               [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) -> HandlePtr {
@@ -130,68 +144,91 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
                 r.ALoadAsync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.ALoadAsync", action));
                 return nullptr;
               })
+      .Doc("starts a load filed under owner and returns its handle; "
+           "with fn: a record request, fn(handle) when loaded, returns nil")
       .Method("AInstantiateAsync",
               [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
                 r.AInstantiateAsync(path.value_or(""), refer,
                                     HandleCallbackOf("Common.Utils.ResManager.AInstantiateAsync", action));
               })
+      .Doc("record request instantiating the template: fn(handle) with the new object as Result; "
+           "nothing for an empty path")
       .Method("AInstantiateObjectAsync",
               [](ResManager& r, const Opt& path, LuaFunction action) {
                 r.AInstantiateObjectAsync(path.value_or(""),
                                           ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectAsync", action));
               })
+      .Doc("as LuaAPI_AInstantiateObjectSync: fn gets a fresh plain copy of the asset (nil when it failed)")
       .Method("LuaAPI_ALoadSync",
               [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
                 r.LuaAPI_ALoadSync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.LuaAPI_ALoadSync", action));
               })
+      .Doc("record request for the key's asset: fn(handle) in a later frame, "
+           "or at once when the key's record is loaded")
       .Method("LuaAPI_AInstantiateSync",
               [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
                 r.LuaAPI_AInstantiateSync(path.value_or(""), refer,
                                           HandleCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateSync", action));
               })
+      .Doc("record request instantiating the template: fn(handle) with the new object, at once when already done")
       .Method("LuaAPI_AInstantiateObjectSync",
               [](ResManager& r, const Opt& path, LuaFunction action) {
                 r.LuaAPI_AInstantiateObjectSync(
                     path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectSync", action));
               })
+      .Doc("record request filed under \"NoRefer\": fn gets a fresh plain copy of the asset (nil when it failed)")
       .Method("LuaAPI_AInstantiateObjectASync",
               [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
                 r.LuaAPI_AInstantiateObjectASync(
                     path.value_or(""), refer, ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectASync", action));
               })
+      .Doc("record request filed under owner: fn gets a fresh plain copy of the asset (nil when it failed)")
       // Frame-stepped tasks, started on CoroutineController
       .Method("ALoadSync",
               [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
                 Run(r.ALoadSync(path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.ALoadSync", action), refer));
               })
+      .Doc("frame-stepped task: loads, files the handle under owner, then fn(asset, or nil when it failed)")
       .Method("AInstantiateSync",
               [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
                 Run(r.AInstantiateSync(path.value_or(""),
                                        GameObjectCallbackOf("Common.Utils.ResManager.AInstantiateSync", action), refer));
               })
+      .Doc("frame-stepped task: tracked instantiation filed under the owner; "
+           "fn(new engine.GameObject, or nil when it failed)")
       .Method("AInstantiateObjectSync",
               [](ResManager& r, const Opt& path, LuaFunction action) {
                 Run(r.AInstantiateObjectSync(path.value_or(""),
                                              ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectSync", action)));
               })
+      .Doc("frame-stepped task: loads, then fn(a plain copy, or nil when it failed); the load is released at once")
       .Method("PreloadSpriteAltas", [](ResManager& r, const std::string& altasName) { Run(r.PreloadSpriteAltas(altasName)); })
+      .Doc("record request for Assets/Res/SpriteAltas/<name>.spriteatlas, filed under the name")
       // Synchronous loads (their errors become script errors)
       .Method("AInstantiateSyncEx",
               [](ResManager& r, const std::string& key, engine::Transform* parent, bool instantiateInWorldSpace) {
                 return r.AInstantiateSyncEx(key, parent, instantiateInWorldSpace);
               })
+      .Doc("instantiates under parent within the call, filed under the key; nil when no template has the key; "
+           "a failure raises")
       .Method("LuaAPI_LoadSpriteAltasSync",
               [](ResManager& r, const std::string& path, const Owner& refer) {
                 return Handle::Of(r.LuaAPI_LoadSpriteAltasSync(path, refer));
               })
+      .Doc("loads the sprite atlas within the call; the done handle is filed under owner (empty when no atlas has the "
+           "key)")
       .Method("LuaAPI_LoadMaterialSync",
               [](ResManager& r, const std::string& path, const Owner& refer) {
                 return Handle::Of(r.LuaAPI_LoadMaterialSync(path, refer));
               })
+      .Doc("loads the material within the call; the done handle is filed under owner (empty when no material has the "
+           "key)")
       .Method("LuaAPI_LoadTextureSync",
               [](ResManager& r, const std::string& path, const Owner& refer) {
                 return Handle::Of(r.LuaAPI_LoadTextureSync(path, refer));
               })
+      .Doc("loads the texture within the call; the done handle is filed under owner (empty when no texture has the "
+           "key)")
       // Scenes
       .Method("ALoadSceneAsync",
               [](ResManager& r, const std::string& path, std::optional<int> loadMode, std::optional<bool> activateOnLoad,
@@ -199,53 +236,77 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
                 return Handle::Of(r.ALoadSceneAsync(path, SceneModeOf(loadMode), activateOnLoad.value_or(true),
                                                     priority.value_or(100)));
               })
+      .Doc("loads a scene (mode 0 single, 1 additive; activate false keeps it inactive); "
+           "not filed: releasing unloads it")
       .Method("UnloadSceneAsync",
               [](ResManager& r, const HandlePtr& handle, std::optional<bool> autoReleaseHandle) {
                 return Handle::Of(r.UnloadSceneAsync(HandleOf(handle), autoReleaseHandle.value_or(true)));
               })
+      .Doc("destroys a loaded scene's objects at once, releasing its handle unless autoRelease is false; "
+           "fails for other handles")
       // Catalogs and content updates
       .Method("AutoUpdateInitializeAsync",
               [](ResManager& r, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(
                     r.AutoUpdateInitializeAsync(refer, HandleCallbackOf("Common.Utils.ResManager.AutoUpdateInitializeAsync", cb)));
               })
+      .Doc("initialises the content system from settings.json and its catalogs; Result is the first catalog's locator")
       .Method("ALoadRuntimeData",
               [](ResManager& r, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(r.ALoadRuntimeData(refer, HandleCallbackOf("Common.Utils.ResManager.ALoadRuntimeData", cb)));
               })
+      .Doc("reads <runtime path>/settings.json; Result is the runtime settings object; cb(handle) when done")
       .Method("AGetRemoteCatalogUrl",
               [](const ResManager& r, const engine::ContentObject* runTimeData) {
                 return r.AGetRemoteCatalogUrl(dynamic_cast<const engine::RuntimeSettings*>(runTimeData));
               })
+      .Doc("the settings' first catalog address with \".hash\" made \".json\", resolved; "
+           "nil without one or for other objects")
       .Method("AGetCachedCatalogUrl", &ResManager::AGetCachedCatalogUrl)
+      .Doc("the content cache folder's path for the URL's file name; "
+           "\"\" with an error line when the name would leave the folder")
       .Method("CheckCatalog",
               [](ResManager& r, const std::string& url, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(r.CheckCatalog(url, refer, HandleCallbackOf("Common.Utils.ResManager.CheckCatalog", cb)));
               })
+      .Doc("fetches the URL with \".json\" made \".hash\"; Result is an engine.TextAsset of the remote hash; "
+           "cb(handle) when done")
       .Method("UpdateCatalogs",
               [](ResManager& r, const std::string& cachePath, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(r.UpdateCatalogs(cachePath, refer, HandleCallbackOf("Common.Utils.ResManager.UpdateCatalogs", cb)));
               })
+      .Doc("drops every loaded catalog, then loads the one at cachePath; Result is its location map; "
+           "cb(handle) when done")
       .Method("GetAssetBundleMap",
               [](ResManager& r, const Opt& catalogText) { return r.GetAssetBundleMap(catalogText); })
+      .Doc("stable bundle name to location, built once from catalogText or the first catalog; "
+           "a bad text raises, the map stays empty")
       .Method("CullAndConvertValidKeyList", &CullKeys)
+      .Doc("the \"Update Res\" key and the bundle locations still to download; appended to keyList when given")
       .Method("GetDownloadSizeAsync",
               [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(
                     r.GetDownloadSizeAsync(keys, refer, HandleCallbackOf("Common.Utils.ResManager.GetDownloadSizeAsync", cb)));
               })
+      .Doc("Result is the number of bytes the keys' bundles still need to download; done at once, cb in a later frame")
       .Method("DownloadDependenciesAsync",
               [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
                 return Handle::Of(r.DownloadDependenciesAsync(
                     keys, refer, HandleCallbackOf("Common.Utils.ResManager.DownloadDependenciesAsync", cb)));
               })
+      .Doc("fetches the keys' bundles not cached yet (CRC-checked); "
+           "fails naming the first failure once the rest finished")
       .Method("ClearDependencyCacheAsync", &ClearCache)
+      .Doc("removes the cached versions of the keys' bundles, Result true when all went; "
+           "locations only, no owner or cb: not filed")
       // Built-in and bundle path
       .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); })
+      .Doc("the built-in and bundle path, absent in this build: logs an error line and returns nil")
       .Method("LoadCoroutine",
               [](ResManager& r, const std::string& path, LuaFunction loaded) {
                 r.LoadCoroutine(path, ObjectCallbackOf("Common.Utils.ResManager.LoadCoroutine", loaded));
               })
+      .Doc("the built-in and bundle path, absent in this build: an error line and fn(nil) at once")
       .Method("LoadAsync",
               [](ResManager& r, const std::string& path, LuaFunction loaded, LuaFunction progress) {
                 ResManager::ProgressCallback onProgress;
@@ -254,8 +315,10 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
                 }
                 r.LoadAsync(path, ObjectCallbackOf("Common.Utils.ResManager.LoadAsync", loaded), onProgress);
               })
+      .Doc("the built-in and bundle path, absent in this build: an error line, then progress(1) and fn(nil) at once")
       .Method("LoadInstantiate",
-              [](ResManager& r, const std::string& path) { return ContentValue(r.LoadInstantiate(path)); });
+              [](ResManager& r, const std::string& path) { return ContentValue(r.LoadInstantiate(path)); })
+      .Doc("the built-in and bundle path, absent in this build: logs error lines and returns nil");
 }
 
 }  // namespace Common::Utils
