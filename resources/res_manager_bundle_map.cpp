@@ -29,8 +29,8 @@ const ResManager::AssetBundleMapType& ResManager::GetAssetBundleMap(const std::o
 
   std::shared_ptr<const engine::ResourceLocationMap> source;
   if (catalogText) {
-    std::string error;
-    std::optional<engine::ContentCatalogData> data = engine::ContentCatalogData::Parse(*catalogText, &error);
+    engine::Result<engine::ContentCatalogData> data = engine::ContentCatalogData::Parse(*catalogText);
+    std::string error = data.message();
     if (data) source = data->CreateLocator(&error);
     if (!source) throw std::runtime_error("GetAssetBundleMap: the text is not a catalog: " + error);
   } else {

@@ -61,8 +61,11 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
     case ResourceType::RuntimeSettings:
       return RuntimeSettings::Parse(Text(bytes), error);
     case ResourceType::ContentCatalog: {
-      std::optional<ContentCatalogData> data = ContentCatalogData::Parse(Text(bytes), error);
-      if (!data) return nullptr;
+      Result<ContentCatalogData> data = ContentCatalogData::Parse(Text(bytes));
+      if (!data) {
+        if (error) *error = data.message();
+        return nullptr;
+      }
       return data->CreateLocator(error);
     }
     case ResourceType::AssetBundle:

@@ -30,6 +30,7 @@
 
 #include "engine/content/bundle_request_options.h"
 #include "engine/content/resource_locator.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -50,9 +51,9 @@ class ContentCatalogData {
   std::string version;
   std::vector<CatalogEntry> entries;
 
-  // Parses catalog text; none with a reason in *error ("entry 3 (key 'x'): ...") when it is not a
+  // Parses catalog text; invalid_data with the reason ("entry 3 (key 'x'): ...") when it is not a
   // valid catalog.
-  static std::optional<ContentCatalogData> Parse(const std::string& text, std::string* error);
+  static Result<ContentCatalogData> Parse(const std::string& text);
   // The catalog text: members in the order above, entries as they stand, two-space indents, a final
   // newline. The same data always gives the same bytes.
   std::string ToJson() const;

@@ -135,9 +135,7 @@ class LocatorBuilder {
   std::unordered_map<std::string, std::size_t> first_;
 };
 
-}  // namespace
-
-std::optional<ContentCatalogData> ContentCatalogData::Parse(const std::string& text, std::string* error) {
+std::optional<ContentCatalogData> ParseCatalog(const std::string& text, std::string* error) {
   rapidjson::Document doc;
   JsonParseError bad;
   if (!ParseJson(text, doc, &bad)) {
@@ -170,6 +168,15 @@ std::optional<ContentCatalogData> ContentCatalogData::Parse(const std::string& t
   }
   if (!data.CreateLocator(error)) return std::nullopt;
   return data;
+}
+
+}  // namespace
+
+Result<ContentCatalogData> ContentCatalogData::Parse(const std::string& text) {
+  std::string reason;
+  std::optional<ContentCatalogData> data = ParseCatalog(text, &reason);
+  if (!data) return Status(StatusCode::invalid_data, std::move(reason));
+  return std::move(*data);
 }
 
 std::shared_ptr<ResourceLocationMap> ContentCatalogData::CreateLocator(std::string* error) const {

@@ -17,9 +17,8 @@ const char* kCatalog = R"({ "locatorId": "catalog_2.0", "version": "2.0", "entri
     "type": "TextAsset", "dependencies": ["ui_0123456789abcdef0123456789abcdef.bundle"] } ] })";
 
 TEST(ContentCatalog, ParsesIntoALocatorThatLocatesByKeyAndType) {
-  std::string error;
-  auto data = engine::ContentCatalogData::Parse(kCatalog, &error);
-  ASSERT_TRUE(data) << error;
+  auto data = engine::ContentCatalogData::Parse(kCatalog);
+  ASSERT_TRUE(data) << data.message();
   auto locator = data->CreateLocator();
   ASSERT_TRUE(locator);
   EXPECT_EQ(locator->LocatorId(), "catalog_2.0");
@@ -63,8 +62,8 @@ TEST(ContentCatalog, ParsesIntoALocatorThatLocatesByKeyAndType) {
   EXPECT_EQ(copy.Hash(T::Texture), texture.Hash(T::Texture));
 
   // Written back, the catalog reads the same.
-  auto again = engine::ContentCatalogData::Parse(data->ToJson(), &error);
-  ASSERT_TRUE(again) << error;
+  auto again = engine::ContentCatalogData::Parse(data->ToJson());
+  ASSERT_TRUE(again) << again.message();
   EXPECT_EQ(again->ToJson(), data->ToJson());
 }
 
@@ -91,9 +90,9 @@ TEST(ContentCatalog, RefusesCatalogsThatDoNotHoldTogether) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::string error;
-    EXPECT_FALSE(engine::ContentCatalogData::Parse(c.text, &error));
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    const auto parsed = engine::ContentCatalogData::Parse(c.text);
+    EXPECT_EQ(parsed.code(), engine::StatusCode::invalid_data);
+    EXPECT_NE(parsed.message().find(c.reason), std::string::npos) << parsed.message();
   }
 }
 

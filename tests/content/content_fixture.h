@@ -117,7 +117,7 @@ class ContentTest : public testsupport::EngineTest {
 
   // The catalog entry of a key in the remote catalog (every group).
   engine::CatalogEntry RemoteEntry(const std::string& key) const {
-    auto catalog = engine::ContentCatalogData::Parse(ReadText(serverFolder() / "catalog_1.0.0.json"), nullptr);
+    auto catalog = engine::ContentCatalogData::Parse(ReadText(serverFolder() / "catalog_1.0.0.json"));
     for (const auto& e : catalog->entries) {
       if (e.key == key) return e;
     }

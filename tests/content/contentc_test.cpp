@@ -46,8 +46,8 @@ TEST(ContentcBuild, OutputsAgreeWithTheirHashesAndNames) {
   auto package = Files(out.File("p"));
   auto server = Files(out.File("s"));
 
-  auto remote = engine::ContentCatalogData::Parse(ReadText(out.File("s") / "catalog_1.0.0.json"), nullptr);
-  auto builtin = engine::ContentCatalogData::Parse(ReadText(out.File("p") / "aa/catalog.json"), nullptr);
+  auto remote = engine::ContentCatalogData::Parse(ReadText(out.File("s") / "catalog_1.0.0.json"));
+  auto builtin = engine::ContentCatalogData::Parse(ReadText(out.File("p") / "aa/catalog.json"));
   ASSERT_TRUE(remote && builtin);
   EXPECT_EQ(ReadText(out.File("s") / "catalog_1.0.0.hash"), Md5(server["catalog_1.0.0.json"]));
   EXPECT_EQ(ReadText(out.File("p") / "aa/catalog.hash"), Md5(package["aa/catalog.json"]));
@@ -180,7 +180,7 @@ TEST(ContentcBuild, LinksAndSpecialFilesInTheSource) {
     auto result = source.Build(out.File("p"), out.File("s"));
     if (c.file.empty()) {
       ASSERT_EQ(result.exit_code, 0) << result.err;
-      auto remote = engine::ContentCatalogData::Parse(ReadText(out.File("s") / "catalog_1.0.0.json"), nullptr);
+      auto remote = engine::ContentCatalogData::Parse(ReadText(out.File("s") / "catalog_1.0.0.json"));
       ASSERT_TRUE(remote);
       std::vector<std::string> keys;
       for (const auto& e : remote->entries) keys.push_back(e.key);

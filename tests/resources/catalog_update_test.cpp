@@ -166,7 +166,7 @@ TEST_F(ResCatalogUpdate, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
 TEST_F(ResCatalogUpdate, ABundleKeyThatWouldLeaveTheCacheOrPackageIsRefused) {
   // A catalog whose bundle key climbs out of the runtime path and the cache; a file waits there.
   const auto entry = BundleOf(kMain);
-  auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"), nullptr);
+  auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"));
   const std::string escaping = "../../escape_" + entry.bundle->hash + ".bundle";
   for (auto& e : catalog->entries) {
     if (e.key == entry.key) {

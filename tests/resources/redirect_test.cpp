@@ -11,7 +11,7 @@ using Common::Extend::KeyedAssetsEx;
 class ResRedirect : public ResTest {
  protected:
   ResRedirect() {
-    auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"), nullptr);
+    auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"));
     server_catalog_ = catalog->CreateLocator();
   }
   // A bundle's location in the server's catalog, by stable name ("scripts.bundle").

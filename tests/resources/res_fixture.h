@@ -153,7 +153,7 @@ class ResTest : public testsupport::EngineTest {
   }
   // The catalog entry of a key in the server's catalog.
   engine::CatalogEntry RemoteEntry(const std::string& key) const {
-    auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"), nullptr);
+    auto catalog = engine::ContentCatalogData::Parse(ReadText(packed().server / "catalog_1.0.0.json"));
     for (const auto& e : catalog->entries) {
       if (e.key == key) return e;
     }
