@@ -49,6 +49,12 @@ std::optional<Answer> ParseAnswer(const std::string& line) {
   return answer;
 }
 
+// Packs the tree at `src` with this build's contentc; a test failure with contentc's reason when it fails.
+void Pack(const fs::path& src, const fs::path& package, const fs::path& server) {
+  const std::string error = client::Pack(src, package, server);
+  if (!error.empty()) ADD_FAILURE() << "contentc: " << error;
+}
+
 std::vector<Answer> AnswersIn(const fs::path& log) {
   std::vector<Answer> answers;
   for (const std::string& line : Lines(ReadText(log))) {
@@ -82,11 +88,6 @@ const PackedGame& Game() {
     return packed;
   }();
   return *game;
-}
-
-void Pack(const fs::path& src, const fs::path& package, const fs::path& server) {
-  const std::string error = client::Pack(src, package, server);
-  if (!error.empty()) ADD_FAILURE() << "contentc: " << error;
 }
 
 std::string BuildSettingsJson(const std::vector<std::string>& serverLists) {
@@ -160,13 +161,12 @@ void E2ETest::Serve(const ServeOptions& options) {
   StopServers();
   ++serves_;
   std::vector<std::string> content_args;
-  for (const std::string& glob : options.failOnce) content_args.insert(content_args.end(), {"--fail-once", glob});
   if (options.rate > 0) content_args.insert(content_args.end(), {"--rate", std::to_string(options.rate)});
   content_ = StartServer("content", server_, content_args);
   // The list server serves nothing but its answer.
   const fs::path empty = dir_.File("list-folder");
   fs::create_directories(empty);
-  const std::string base = options.contentScheme + "://127.0.0.1:" + std::to_string(content_->port);
+  const std::string base = ContentUrl();
   list_ = StartServer("list", empty, {"--server-list", base, "--package", package_.string()});
   UseServerLists({ServerListUrl()});
 }

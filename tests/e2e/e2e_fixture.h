@@ -53,17 +53,13 @@ struct PackedGame {
 };
 // The game, packed at first use.
 const PackedGame& Game();
-// Packs the tree at `src` with this build's contentc; a test failure with contentc's reason when it fails.
-void Pack(const fs::path& src, const fs::path& package, const fs::path& server);
 // The build settings of the game with `serverLists` as its development server lists (its
 // publication list stays empty).
 std::string BuildSettingsJson(const std::vector<std::string>& serverLists);
 
 // How the servers of a test are started.
 struct ServeOptions {
-  std::vector<std::string> failOnce = {};  // --fail-once globs of the content server
-  std::size_t rate = 0;               // --rate of the content server; 0: none
-  std::string contentScheme = "https";  // the scheme of the content server's URL in the server list
+  std::size_t rate = 0;  // --rate of the content server; 0: none
 };
 
 // One answer of a server, from its request log ("GET /art.bundle 200 300123 bytes").

@@ -4,6 +4,9 @@
 // for the data folder a read-only one, a full one and a file where the cache folder should be. The
 // client never crashes, never runs what it did not verify, leaves no damaged file, says why, shows
 // the update-failure pop-up (the version record is only skipped), and the next good start plays.
+// Each row is the process path: the fault meets a real run's transport and time-outs, the run is
+// killed mid-retry, its data folder is checked on disk and a new process starts over it. (A step's
+// failure pop-up and retry as such are tested in one process by the launcher tests' Failures suite.)
 #include <signal.h>
 #include <sys/mount.h>
 

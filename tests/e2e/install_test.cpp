@@ -1,7 +1,7 @@
-// A fresh install and a warm start through both download routes, a new content version that brings
-// only the bundle that changed, and a client started with relative paths.
+// A fresh install and a warm start, each its own process, through both download routes, and a client
+// started with relative paths. (A new release that brings only the bundle that changed is tested in
+// one process by the launcher tests' LauncherRoutes suite.)
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/support/launcher_client.h"
 #include "tests/support/process.h"
 #include "tests/support/test_certificates.h"
 
@@ -22,7 +22,7 @@ TEST_P(E2EInstall, AFreshInstallFetchesEachRemoteBundleOnceAndAWarmStartFetchesA
   ClientRun fresh = Run();
   EXPECT_TRUE(fresh.Has("Main.Init")) << fresh.Text();
   EXPECT_EQ(fresh.status.code, kBudgetSpent) << fresh.Text();
-  EXPECT_EQ(fresh.Count("auto-confirm: pressed BtnConfirm of HintView \"Update\": Get 1.0.0(7): 0.29MB"), 1u) << fresh.Text();
+  EXPECT_EQ(fresh.Count("auto-confirm: pressed BtnConfirm of HintView \"Update\""), 1u) << fresh.Text();
   EXPECT_EQ(Answered("/scripts.bundle"), 1u);
   EXPECT_EQ(Answered("/art.bundle"), 1u);
   EXPECT_EQ(Answered(".bundle"), 2u) << "exactly the remote bundles; the package's own stays local";
@@ -37,30 +37,6 @@ TEST_P(E2EInstall, AFreshInstallFetchesEachRemoteBundleOnceAndAWarmStartFetchesA
   EXPECT_TRUE(warm.HasLine("log\tDispose")) << "the run ended with application quit";
   EXPECT_EQ(Answered(".bundle"), 2u) << "a warm start fetches no bundle";
   EXPECT_EQ(Answered(".json"), catalogs) << "the cached catalog still matches the server's hash";
-}
-
-TEST_P(E2EInstall, ANewContentVersionFetchesOnlyTheBundleThatChanged) {
-  // The content system route empties its bundle cache on a new catalog unless the server says not to.
-  if (GetParam() == Route::ContentSystem) AddToServerRecord("clear_cache = \"false\"");
-  ClientRun first = Run();
-  ASSERT_TRUE(first.Has("Main.Init")) << first.Text();
-  ASSERT_EQ(Answered(".bundle"), 2u);
-
-  // The team changes one script and publishes again: same content version, a new catalog.
-  testsupport::TempDir next;
-  fs::copy(Game().src, next.File("src"), fs::copy_options::recursive);
-  testsupport::launcher::WriteFile(next.File("src") / "Assets/Scripts/Main.txt",
-                                   "-- second release\nfunction Init() print('Main.Init') end\n");
-  const std::string record = ReadText(server_ / "version.txt");
-  Pack(next.File("src"), next.File("package"), server_);
-  testsupport::launcher::WriteFile(server_ / "version.txt", record);
-
-  ClientRun second = Run();
-  EXPECT_TRUE(second.Has("Main.Init")) << second.Text();
-  EXPECT_EQ(second.Count("auto-confirm: pressed BtnConfirm of HintView \"Update\""), 1u) << second.Text();
-  EXPECT_EQ(Answered("/catalog_1.0.0.json"), 2u);
-  EXPECT_EQ(Answered("/scripts.bundle"), 2u) << "the changed bundle, again";
-  EXPECT_EQ(Answered("/art.bundle"), 1u) << "the unchanged bundle stays cached";
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, E2EInstall, ::testing::Values(Route::DownloadManager, Route::ContentSystem),

@@ -1,6 +1,7 @@
-// Recovering from a broken download: a bundle server that fails once (the failure pop-up and its
-// retry), and a client killed in the middle of a bundle that finishes on its next start with a
-// download cache holding only whole, correctly recorded files.
+// Recovering from a broken download across processes: a client killed in the middle of a bundle
+// finishes on its next start with a download cache holding only whole, correctly recorded files.
+// (A bundle server failing once, its pop-up and retry, is tested in one process by the launcher
+// tests' Retry suite.)
 #include <signal.h>
 
 #include <map>
@@ -17,20 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using E2ERecovery = E2ETest;
-
-TEST_F(E2ERecovery, ABundleServerFailingOnceOffersARetryThatFetchesOnlyTheMissingBundle) {
-  // The content system route: the download manager would retry by itself.
-  AddToServerRecord("custom_downloader = \"false\"");
-  Serve({.failOnce = {"art.bundle"}});
-  ClientRun run = Run();
-  EXPECT_TRUE(run.Has("downloadHadler DownloadFiles Error!")) << run.Text();
-  EXPECT_EQ(run.Count("auto-confirm: pressed BtnConfirm of HintView \"\": Download failed"), 1u) << run.Text();
-  EXPECT_EQ(run.Count("auto-confirm: pressed BtnConfirm of HintView \"Update\""), 2u) << "the retry confirms what is left";
-  EXPECT_TRUE(run.Has("Main.Init")) << run.Text();
-  EXPECT_EQ(Answered("/art.bundle", 503), 1u);
-  EXPECT_EQ(Answered("/art.bundle"), 1u);
-  EXPECT_EQ(Answered("/scripts.bundle"), 1u) << "the bundle that arrived is not fetched again";
-}
 
 // The bundles of a catalog file: file name in the download cache ("art/<hash>.bundle") → CRC-32.
 std::map<std::string, std::uint32_t> CatalogBundles(const fs::path& catalog) {

@@ -1,7 +1,10 @@
 // The launcher's decisions before any content moves: the forced update against the server's minimum
 // version, and the server list (endpoints in order, empty lists, answers that name no usable server).
+#include <algorithm>
+
 #include "engine/services/system_services.h"
 #include "tests/launcher/launcher_fixture.h"
+#include "tests/support/loopback_port.h"
 
 namespace launchertest {
 namespace {
@@ -36,13 +39,18 @@ TEST_F(Decisions, AServerMinimumAboveTheApplicationForcesTheStorePage) {
   }
 }
 
-TEST_F(Decisions, TheFirstEndpointFailingLeavesTheChoiceToTheSecond) {
+TEST_F(Decisions, EndpointsThatFailLeaveTheChoiceToTheNext) {
+  testsupport::LoopbackPort refusing;
   server_.Route("/down", testsupport::Reply{.status = 503});
   server_.Route("/second", testsupport::Reply{.body = ServerListAnswer(server_.Url("/cdn"))});
   AnswerServerList("https://127.0.0.1:1/unused");
-  Prepare(Game().package, {server_.Url("/down"), server_.Url("/second"), server_.Url("/serverlist")});
+  Prepare(Game().package, {refusing.Url("/serverlist"), server_.Url("/down"), server_.Url("/second"), server_.Url("/serverlist")});
   Boot();
   ASSERT_TRUE(RunToGame()) << LogText();
+  const std::vector<std::string> errors = log_->Messages(engine::LogKind::Error);
+  EXPECT_TRUE(std::ranges::any_of(errors, [&](const std::string& line) {
+    return line.find("Failed to connect to 127.0.0.1 port " + std::to_string(refusing.port())) != std::string::npos;
+  })) << "the refused connection is an error line\n" << LogText();
   EXPECT_EQ(server_.RequestsTo("/down").size(), 1u);
   EXPECT_EQ(server_.RequestsTo("/second").size(), 1u);
   EXPECT_EQ(server_.RequestsTo("/serverlist").size(), 0u) << "the list stops at the first answer";
@@ -89,13 +97,20 @@ TEST_F(Decisions, ServerListsThatNameNoUsableServerShowTheFailurePopUpAndAskAgai
   }
 }
 
-TEST_F(Decisions, EmptyListsReachTheContentCheckAtOnceWithAnEmptyBase) {
+TEST_F(Decisions, EmptyListsReachTheCatalogCheckAtOnceWithAnEmptyBaseAndItFailsWithThePopUp) {
   Game::BuildSettings settings = Game::BuildSettings::Current();
   settings.server_list_dev.clear();
   Game::BuildSettings::Set(settings);
   Boot();
   Step();
   EXPECT_TRUE(log_->Contains("CDN URL->")) << LogText();
+  EXPECT_EQ(server_.RequestCount(), 0u);
+
+  // Nothing can be fetched from an empty base: the catalog check fails with the pop-up.
+  ASSERT_TRUE(StepUntil([&] { return PopUp() != nullptr; })) << LogText();
+  EXPECT_TRUE(log_->Contains("checkHandler status->Failed")) << LogText();
+  EXPECT_TRUE(log_->Contains("Update step CheckCatalog failed: ")) << LogText();
+  EXPECT_EQ(PopUpText("TxtInfo"), "Download failed");
   EXPECT_EQ(server_.RequestCount(), 0u);
 }
 

@@ -27,6 +27,8 @@ TEST_P(Retry, AFailedDownloadOffersARetryThatFetchesOnlyTheMissingBundles) {
   EXPECT_FALSE(log_->Contains("Main.Init"));
 
   ConfirmPopUp();  // retry: a new confirmation for what is left, then the download
+  ASSERT_TRUE(StepUntil([&] { return PopUp() != nullptr && PopUpText("TxtTitle") == "Update"; }))
+      << "the retry asks again before it downloads\n" << LogText();
   ASSERT_TRUE(RunToGame()) << LogText();
   EXPECT_EQ(server_.RequestsTo("/cdn/scripts.bundle").size(), 1u) << "the bundle that arrived is not fetched again";
   EXPECT_EQ(server_.RequestsTo("/cdn/art.bundle").size(), static_cast<std::size_t>(failures + 1));
