@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/content/asset_bundle.h"
+#include "engine/core/byte_order_mark.h"
 #include "engine/lua/class_builder.h"
 #include "engine/web/header_name.h"
 #include "engine/lua/registry.h"
@@ -53,9 +54,9 @@ class ScriptWebRequest {
     if (text.empty()) return std::nullopt;
     return text;
   }
-  // The body: raw bytes, and as UTF-8 text.
+  // The body: raw bytes, and as UTF-8 text without a leading byte-order mark (a finished copy too).
   std::string bytes() const { return live_ ? TextOf(live_->bytes()) : answer_.body; }
-  std::string text() const { return live_ ? live_->text() : answer_.body; }
+  std::string text() const { return live_ ? live_->text() : engine::TextWithoutByteOrderMark(answer_.body); }
   std::optional<std::string> GetResponseHeader(const std::string& name) const {
     if (live_) return live_->GetResponseHeader(name);
     for (const auto& [key, value] : answer_.headers) {
@@ -237,7 +238,7 @@ void RegisterNetApi(engine::lua::Registry& registry) {
       .Getter("error", &ScriptWebRequest::error)
       .Doc("the status line of an HTTP error or why the request failed; nil without an error")
       .Getter("text", &ScriptWebRequest::text)
-      .Doc("the response body as UTF-8 text")
+      .Doc("the response body as UTF-8 text, a leading byte-order mark dropped")
       .Getter("bytes", &ScriptWebRequest::bytes)
       .Doc("the response body's raw bytes as a Lua string")
       .Getter("downloadProgress", &ScriptWebRequest::downloadProgress)

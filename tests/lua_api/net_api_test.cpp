@@ -57,6 +57,17 @@ TEST_F(NetApiTest, GetHandsTheCallbackTheFinishedRequestAndTheScriptMayKeepIt) {
   EXPECT_EQ(std::next(one) == sent.end() ? "" : *std::next(one), "X-Two") << "headers in the order given";
 }
 
+TEST_F(NetApiTest, TheFinishedCopysTextDropsAByteOrderMarkAsTheLiveRequestsDoes) {
+  server_.Route("/bom", testsupport::Reply{.body = "\xEF\xBB\xBFhi"});
+  lua_.Run(R"(
+    http:Get(URL .. '/bom', nil, function(r) copy = r end)
+    live = http:SendGet(URL .. '/bom', nil, nil)
+    live:SendWebRequest())");
+  Await("copy ~= nil and live.isDone");
+  EXPECT_EQ(lua_.Str("copy.text .. ' ' .. live.text"), "hi hi");
+  EXPECT_EQ(lua_.Str("#copy.bytes .. ' ' .. #live.bytes"), "5 5") << "bytes stay raw";
+}
+
 TEST_F(NetApiTest, APreparedRequestIsTheScriptsToSendAndPoll) {
   lua_.Run(R"(
     p = http:SendGet(URL .. '/hello', nil, {{'b', '2'}, {'a', '1'}})
