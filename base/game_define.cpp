@@ -18,7 +18,7 @@ Derived& DerivedPaths() {
   static Derived derived;
   return derived;
 }
-engine::Ref<engine::GameObject> m_UICanvas;
+engine::Ref<engine::GameObject> ui_canvas;
 }  // namespace
 
 const bool GameDefine::kForgottenWithEachEngine = (engine::EngineServices::EveryEngineEnd(&GameDefine::ForgetRun), true);
@@ -45,11 +45,11 @@ void GameDefine::EnsureInitialized() {
 void GameDefine::ForgetRun() {
   DerivedPaths() = Derived{};
   ASSETS_CDN_URL.clear();
-  m_UICanvas.reset();
+  ui_canvas.reset();
   VersionInfo::SrcStr.reset();
   VersionInfo::TarStr.reset();
-  VersionInfo::m_Data.reset();
-  VersionInfo::m_ServerData.reset();
+  VersionInfo::data_.reset();
+  VersionInfo::server_data_.reset();
 }
 
 const std::string& GameDefine::ASSET_CACHED_PATH() {
@@ -94,7 +94,7 @@ std::string GameDefine::FullLanguage() {
 }
 
 engine::GameObject* GameDefine::UICanvas() {
-  if (engine::GameObject* cached = m_UICanvas.get()) return cached;
+  if (engine::GameObject* cached = ui_canvas.get()) return cached;
   engine::GameObject* canvas = engine::GameObject::Find("UICanvas");
   if (!canvas) {
     canvas = engine::Engine::Current().resources().Instantiate("Templates/UICanvas");
@@ -110,7 +110,7 @@ engine::GameObject* GameDefine::UICanvas() {
     t->SetLocalRotation(engine::Quaternion::Identity());
   }
   canvas->DontDestroyOnLoad();
-  m_UICanvas = canvas;
+  ui_canvas = canvas;
   return canvas;
 }
 

@@ -83,8 +83,8 @@ class GameDefine {
 
    private:
     friend class GameDefine;
-    static Table m_Data;
-    static Table m_ServerData;
+    static Table data_;
+    static Table server_data_;
   };
 
  private:

@@ -15,8 +15,8 @@ using Table = GameDefine::Table;
 
 GameDefine::Text GameDefine::VersionInfo::SrcStr;
 GameDefine::Text GameDefine::VersionInfo::TarStr;
-GameDefine::Table GameDefine::VersionInfo::m_Data;
-GameDefine::Table GameDefine::VersionInfo::m_ServerData;
+GameDefine::Table GameDefine::VersionInfo::data_;
+GameDefine::Table GameDefine::VersionInfo::server_data_;
 
 namespace {
 
@@ -48,7 +48,7 @@ Text GateField(const char* key) { return Field(VersionInfo::CurGateServer(), key
 }  // namespace
 
 Table GameDefine::VersionInfo::Data() {
-  if (m_Data) return m_Data;
+  if (data_) return data_;
   engine::PackageFiles& package = engine::Engine::Current().packageFiles();
   if (package.Exists(ASSET_VERSION_INFO_LOCAL)) {
     SrcStr = package.ReadText(ASSET_VERSION_INFO_LOCAL);
@@ -58,13 +58,13 @@ Table GameDefine::VersionInfo::Data() {
       SrcStr = Common::Utils::FileHelper::SafeReadAllText(runtime_copy);
     }
   }
-  if (SrcStr) m_Data = ParseRecord(*SrcStr, "local");
-  return m_Data;
+  if (SrcStr) data_ = ParseRecord(*SrcStr, "local");
+  return data_;
 }
 
 Table GameDefine::VersionInfo::ServerData() {
-  if (!m_ServerData && TarStr) m_ServerData = ParseRecord(*TarStr, "server");
-  return m_ServerData;
+  if (!server_data_ && TarStr) server_data_ = ParseRecord(*TarStr, "server");
+  return server_data_;
 }
 
 std::string GameDefine::VersionInfo::AppVer() { return TextOr(Field(Data(), "app_ver"), "1.0.0"); }
