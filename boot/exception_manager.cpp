@@ -6,16 +6,16 @@
 namespace Common::Utils {
 
 ExceptionManager::ExceptionCallback ExceptionManager::m_exceptionToLua;
-int ExceptionManager::s_handler = 0;
-bool ExceptionManager::s_forwarding = false;
+int ExceptionManager::handler_ = 0;
+bool ExceptionManager::forwarding_ = false;
 
 void ExceptionManager::SetExceptionCallback(ExceptionCallback ac) { m_exceptionToLua = std::move(ac); }
 
 void ExceptionManager::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogKind type) {
   if (type == engine::LogKind::Log || type == engine::LogKind::Warning) return;
-  if (!m_exceptionToLua || s_forwarding) return;
+  if (!m_exceptionToLua || forwarding_) return;
   ExceptionCallback callback = m_exceptionToLua;  // the callback may replace itself
-  s_forwarding = true;
+  forwarding_ = true;
   try {
     callback(logString, stackTrace);
   } catch (const std::exception& e) {
@@ -23,20 +23,20 @@ void ExceptionManager::HandleLog(const std::string& logString, const std::string
   } catch (...) {
     engine::LogError("ExceptionManager: the exception callback failed");
   }
-  s_forwarding = false;
+  forwarding_ = false;
 }
 
 void ExceptionManager::OnEnable() {
   Unregister();
-  s_handler = engine::Log::AddHandler(
+  handler_ = engine::Log::AddHandler(
       [](const engine::LogLine& line) { HandleLog(line.message, line.stack, line.kind); });
 }
 
 void ExceptionManager::OnDisable() { Unregister(); }
 
 void ExceptionManager::Unregister() {
-  if (s_handler) engine::Log::RemoveHandler(s_handler);
-  s_handler = 0;
+  if (handler_) engine::Log::RemoveHandler(handler_);
+  handler_ = 0;
 }
 
 }  // namespace Common::Utils

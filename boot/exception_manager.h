@@ -38,8 +38,8 @@ class ExceptionManager : public Common::Template::UGlobalSingleton<ExceptionMana
 
   // The message-event subscription; process-wide, so an engine torn down without disabling its
   // components leaves no second subscription behind.
-  static int s_handler;
-  static bool s_forwarding;
+  static int handler_;
+  static bool forwarding_;
 };
 
 }  // namespace Common::Utils
