@@ -107,26 +107,26 @@ engine::Task GameLauncher::CheckCDN() {
   args.Set("country_id", country);
   engine::LogInfo("Request CDN with args: \nclientv->{0} \nplatform->{1} \nlocale->{2} \ncountry_id->{3} \nDevice->{4}\n",
                   VersionInfo::AppVer(), VersionInfo::Platform(), VersionInfo::Locale(), country, VersionInfo::Device());
-  serverListFailure_.clear();
-  serverListForm_.reset();
+  server_list_failure_.clear();
+  server_list_form_.reset();
   try {
-    serverListForm_.emplace().Set("data", HTTPManager::Instance()->EncodeParams(args));
+    server_list_form_.emplace().Set("data", HTTPManager::Instance()->EncodeParams(args));
   } catch (const Common::Utils::AESError& e) {
     // Without cipher settings no server list can be asked: the content base stays as it is.
     engine::LogError("Request CDN: the parameters cannot be enciphered: {0}", e.what());
-    serverListFailure_ = std::string("the server-list parameters cannot be enciphered: ") + e.what();
-    serverListForm_.reset();
+    server_list_failure_ = std::string("the server-list parameters cannot be enciphered: ") + e.what();
+    server_list_form_.reset();
   }
-  if (serverListForm_) co_await GetDownloadServerUrl(0, *serverListForm_);
+  if (server_list_form_) co_await GetDownloadServerUrl(0, *server_list_form_);
   // The content system and the texts start either way: a failure pop-up needs its texts.
   co_await CheckKeyed();
 }
 
 engine::Task GameLauncher::RetryServerList() {
-  serverListFailure_.clear();
-  if (serverListForm_) co_await GetDownloadServerUrl(0, *serverListForm_);
+  server_list_failure_.clear();
+  if (server_list_form_) co_await GetDownloadServerUrl(0, *server_list_form_);
   if (ServerListFailed()) {
-    FailStep("CheckCDN", serverListFailure_, [this] { return RetryServerList(); });
+    FailStep("CheckCDN", server_list_failure_, [this] { return RetryServerList(); });
     co_return;
   }
   engine::ContentSystem::Instance().SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", GameDefine::ASSETS_CDN_URL);
@@ -142,7 +142,7 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
   if (index >= endpoints.size()) co_return;
   // The answer chooses the server the scripts come from, so only a verified server may give it.
   if (!engine::IsSecureUrl(endpoints[index])) {
-    serverListFailure_ = "refused server list " + endpoints[index] + ": server lists are asked over HTTPS only";
+    server_list_failure_ = "refused server list " + endpoints[index] + ": server lists are asked over HTTPS only";
     engine::LogError("Refused server list {0}: server lists are asked over HTTPS only", endpoints[index]);
     co_await GetDownloadServerUrl(index + 1, std::move(form));
     co_return;
@@ -152,7 +152,7 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
   request->Send();
   co_await engine::WaitFor(*request);
   if (request->IsHttpError() || request->IsNetworkError()) {
-    serverListFailure_ = endpoints[index] + ": " + request->error();
+    server_list_failure_ = endpoints[index] + ": " + request->error();
     engine::LogError("{0}", request->error());
     co_await GetDownloadServerUrl(index + 1, std::move(form));
     co_return;
@@ -160,12 +160,12 @@ engine::Task GameLauncher::GetDownloadServerUrl(std::size_t index, Common::Utils
   std::optional<ServerListData> data = HTTPManager::Instance()->DecodeResult<ServerListData>(*request);
   if (!data || data->update_servers.empty()) {
     // No servers: the base stays as it is.
-    serverListFailure_ = endpoints[index] + (data ? " names no content server" : " gave an answer that does not decode");
+    server_list_failure_ = endpoints[index] + (data ? " names no content server" : " gave an answer that does not decode");
     co_return;
   }
   const std::string& server = data->update_servers.front();
   if (!engine::IsSecureUrl(server)) {
-    serverListFailure_ = "refused content server " + server + " named by " + endpoints[index] + ": content is fetched over HTTPS only";
+    server_list_failure_ = "refused content server " + server + " named by " + endpoints[index] + ": content is fetched over HTTPS only";
     engine::LogError("Refused content server {0} named by {1}: content is fetched over HTTPS only", server, endpoints[index]);
     co_return;
   }
@@ -176,29 +176,29 @@ engine::Task GameLauncher::CheckKeyed() {
   engine::Engine& engine = engine::Engine::Current();
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   engine::LogInfo("CDN URL->{0}", GameDefine::ASSETS_CDN_URL);
-  const std::string localCatalog = content.RuntimePath() + "/catalog.json";
-  engine::LogInfo("Load Local Catalog->{0}", FileHelper::FileExists(localCatalog) ? localCatalog : std::string("(none)"));
+  const std::string local_catalog = content.RuntimePath() + "/catalog.json";
+  engine::LogInfo("Load Local Catalog->{0}", FileHelper::FileExists(local_catalog) ? local_catalog : std::string("(none)"));
   if (auto text = engine.packageFiles().ReadText(GameDefine::ASSET_CATALOG_INFO)) {
-    catalogText_ = *text;
-  } else if (FileHelper::FileExists(localCatalog)) {
-    catalogText_ = FileHelper::SafeReadAllText(localCatalog).value_or("");
+    catalog_text_ = *text;
+  } else if (FileHelper::FileExists(local_catalog)) {
+    catalog_text_ = FileHelper::SafeReadAllText(local_catalog).value_or("");
   }
   try {
-    ResManager::Instance()->GetAssetBundleMap(catalogText_.empty() ? std::nullopt : std::optional<std::string>(catalogText_));
+    ResManager::Instance()->GetAssetBundleMap(catalog_text_.empty() ? std::nullopt : std::optional<std::string>(catalog_text_));
     engine::LogInfo("Build Local AssetBundle Cache Success!");
   } catch (const std::exception& e) {
     engine::LogError("{0}", e.what());
   }
-  const std::string cacheFolder = GameDefine::ASSET_CACHED_PATH();
-  if (FileHelper::DirExists(cacheFolder)) {
-    bool hasCatalog = false;
+  const std::string cache_folder = GameDefine::ASSET_CACHED_PATH();
+  if (FileHelper::DirExists(cache_folder)) {
+    bool has_catalog = false;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(cache_folder, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code kind;
-      hasCatalog = hasCatalog || (it->is_regular_file(kind) && it->path().extension() == ".json");
+      has_catalog = has_catalog || (it->is_regular_file(kind) && it->path().extension() == ".json");
     }
     // Hashes without their catalogs would vouch for nothing.
-    if (!hasCatalog) FileHelper::SafeDeleteFiles(cacheFolder, "*.hash");
+    if (!has_catalog) FileHelper::SafeDeleteFiles(cache_folder, "*.hash");
   }
   engine::OperationHandle init = ResManager::Instance()->AutoUpdateInitializeAsync(this);
   co_await engine::WaitFor(init);
@@ -216,7 +216,7 @@ engine::Task GameLauncher::CheckKeyed() {
   SetStatusText(LocalizationManager::Instance()->GetValue("LC_WORD_TEXT_CHECK_UPDATE"));
   if (UpdateEnabled()) {
     if (ServerListFailed()) {
-      FailStep("CheckCDN", serverListFailure_, [this] { return RetryServerList(); });
+      FailStep("CheckCDN", server_list_failure_, [this] { return RetryServerList(); });
       co_return;
     }
     co_await LoadRuntimeData();

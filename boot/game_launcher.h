@@ -72,8 +72,8 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // The progress view (none when its template is missing).
   const std::shared_ptr<UpdateView>& updater() const { return updater_; }
   // The built-in catalog's text, read at the start of the content check.
-  const std::string& catalogText() const { return catalogText_; }
-  const engine::OperationHandle& updateHandler() const { return updateHandler_; }
+  const std::string& catalogText() const { return catalog_text_; }
+  const engine::OperationHandle& updateHandler() const { return update_handler_; }
 
   // ---- The steps (tasks unless noted); public so tools and tests can drive a single step ----
   engine::Task CheckCDN();
@@ -136,13 +136,13 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   engine::Task RetryServerList();
 
   std::shared_ptr<UpdateView> updater_;
-  std::string catalogText_;
-  engine::OperationHandle updateHandler_;
+  std::string catalog_text_;
+  engine::OperationHandle update_handler_;
   int failures_ = 0;                // failed steps since the game was last entered
-  std::string serverListFailure_;   // why the last server-list endpoint gave no content server
-  std::optional<Common::Utils::OrderedMap<std::string>> serverListForm_;  // the server-list query, for retries
-  std::string expectedCatalogHash_;  // the remote hash the catalog being downloaded must have
-  std::shared_ptr<engine::RuntimeSettings> runtimeData_;  // of the last catalog check, for its retry
+  std::string server_list_failure_;   // why the last server-list endpoint gave no content server
+  std::optional<Common::Utils::OrderedMap<std::string>> server_list_form_;  // the server-list query, for retries
+  std::string expected_catalog_hash_;  // the remote hash the catalog being downloaded must have
+  std::shared_ptr<engine::RuntimeSettings> runtime_data_;  // of the last catalog check, for its retry
 };
 
 }  // namespace Game

@@ -59,16 +59,16 @@ std::string DescribeRequest(const engine::WebRequest& request) {
 }  // namespace
 
 engine::Task GameLauncher::LoadRuntimeData() {
-  engine::OperationHandle dataHandler = ResManager::Instance()->ALoadRuntimeData(this);
-  co_await engine::WaitFor(dataHandler);
-  auto settings = dataHandler.ResultAs<engine::RuntimeSettings>();
-  engine::LogInfo("dataHandler Status->{0}", figures::StatusName(dataHandler.Status()));
+  engine::OperationHandle data_handle = ResManager::Instance()->ALoadRuntimeData(this);
+  co_await engine::WaitFor(data_handle);
+  auto settings = data_handle.ResultAs<engine::RuntimeSettings>();
+  engine::LogInfo("dataHandler Status->{0}", figures::StatusName(data_handle.Status()));
   engine::LogInfo("dataHandler Result->{0}",
                   settings ? engine::Format("contentVersion {0}, {1} catalog locations", settings->contentVersion,
                                             settings->catalogLocations.size())
                            : std::string());
-  if (dataHandler.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("LoadRuntimeData", dataHandler.Error(), [this] { return LoadRuntimeData(); });
+  if (data_handle.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("LoadRuntimeData", data_handle.Error(), [this] { return LoadRuntimeData(); });
     co_return;
   }
   CheckVersion(settings);
@@ -77,19 +77,19 @@ engine::Task GameLauncher::LoadRuntimeData() {
 
 void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTimeData) {
   ResManager* res = ResManager::Instance();
-  const std::string versionUrl = figures::VersionUrlOf(res->AGetRemoteCatalogUrl(runTimeData.get()).value_or(""));
-  const std::string cachedPath = res->AGetCachedCatalogUrl(versionUrl);
+  const std::string version_url = figures::VersionUrlOf(res->AGetRemoteCatalogUrl(runTimeData.get()).value_or(""));
+  const std::string cached_path = res->AGetCachedCatalogUrl(version_url);
   // The cached path from the content cache folder's name on.
   const std::string persistent = engine::Engine::Current().application().persistentDataPath + "/";
-  const std::string relative = cachedPath.rfind(persistent, 0) == 0 ? cachedPath.substr(persistent.size()) : std::string();
-  engine::LogInfo("checkHandler check version url->{0} path->{1}", versionUrl, relative);
+  const std::string relative = cached_path.rfind(persistent, 0) == 0 ? cached_path.substr(persistent.size()) : std::string();
+  engine::LogInfo("checkHandler check version url->{0} path->{1}", version_url, relative);
   if (relative.empty()) {
     // No file of our own to download into: nothing to compare, the catalog check follows.
     StartStep(CheckCatalog(runTimeData));
     return;
   }
   const std::string target = persistent + relative;
-  HTTPManager::Instance()->DownloadFile(versionUrl, target, [this, runTimeData, cachedPath](engine::WebRequest& request) {
+  HTTPManager::Instance()->DownloadFile(version_url, target, [this, runTimeData, cached_path](engine::WebRequest& request) {
     engine::LogInfo("checkHandler download result->{0}", DescribeRequest(request));
     // A record that did not arrive whole (or could not be stored) is no record: the catalog check follows.
     if (request.responseCode() != 200 || request.IsNetworkError()) {
@@ -97,16 +97,16 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
       StartStep(CheckCatalog(runTimeData));
       return;
     }
-    VersionInfo::TarStr = FileHelper::SafeReadAllText(figures::VersionPathOf(cachedPath));
+    VersionInfo::TarStr = FileHelper::SafeReadAllText(figures::VersionPathOf(cached_path));
     // A record without "min_ver" names no minimum: it counts as 0 and forces nothing.
     const std::string server = VersionInfo::SerVer().value_or("");
     engine::LogInfo("checkHandler server version->{0}", server);
     const std::string local = engine::Engine::Current().application().version;
     engine::LogInfo("checkHandler local version->{0}", local);
-    const std::int64_t serverNumber = figures::VersionNumber(server);
-    const std::int64_t localNumber = figures::VersionNumber(local);
-    engine::LogInfo("checkHandler server->{0} local->{1}", serverNumber, localNumber);
-    if (localNumber < serverNumber) {
+    const std::int64_t server_number = figures::VersionNumber(server);
+    const std::int64_t local_number = figures::VersionNumber(local);
+    engine::LogInfo("checkHandler server->{0} local->{1}", server_number, local_number);
+    if (local_number < server_number) {
       HintView::Show("", LocalizationManager::Instance()->GetValue("LC_WORD_NEW_VERSION"), [] {
         const std::string page = StorePageFor(VersionInfo::Channel());
         if (!page.empty()) engine::SystemServices::Instance().OpenURL(page);
@@ -119,65 +119,65 @@ void GameLauncher::CheckVersion(std::shared_ptr<engine::RuntimeSettings> runTime
 
 engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings> runTimeData) {
   ResManager* res = ResManager::Instance();
-  runtimeData_ = runTimeData;
+  runtime_data_ = runTimeData;
   const std::string url = res->AGetRemoteCatalogUrl(runTimeData.get()).value_or("");
   engine::LogInfo("checkHandler check catalog url->{0}", url);
-  engine::OperationHandle checkHandler = res->CheckCatalog(url, this);
-  co_await engine::WaitFor(checkHandler);
+  engine::OperationHandle check_handle = res->CheckCatalog(url, this);
+  co_await engine::WaitFor(check_handle);
 
-  engine::LogInfo("checkHandler status->{0}", figures::StatusName(checkHandler.Status()));
+  engine::LogInfo("checkHandler status->{0}", figures::StatusName(check_handle.Status()));
   const auto retry = [this, runTimeData] { return CheckCatalog(runTimeData); };
-  if (checkHandler.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("CheckCatalog", checkHandler.Error(), retry);
+  if (check_handle.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("CheckCatalog", check_handle.Error(), retry);
     co_return;
   }
-  auto hashAsset = checkHandler.ResultAs<engine::TextAsset>();
-  const std::string remoteHash = TrimmedHash(hashAsset ? hashAsset->text() : std::string());
+  auto hash_asset = check_handle.ResultAs<engine::TextAsset>();
+  const std::string remote_hash = TrimmedHash(hash_asset ? hash_asset->text() : std::string());
   const std::string cachePath = res->AGetCachedCatalogUrl(url);
   if (cachePath.empty()) {
     // Refused (logged): no cache file may be written for it.
     FailStep("CheckCatalog", "no cache file may be written for the catalog " + url, retry);
     co_return;
   }
-  if (!IsCatalogHash(remoteHash)) {
+  if (!IsCatalogHash(remote_hash)) {
     FailStep("CheckCatalog", "the catalog hash from " + url + " is not an MD5 (32 hex digits)", retry);
     co_return;
   }
-  const std::string hashPath = figures::HashPathOf(cachePath);
+  const std::string hash_path = figures::HashPathOf(cachePath);
 
-  std::optional<std::string> cachedHash;
+  std::optional<std::string> cached_hash;
   engine::PackageFiles& package = engine::Engine::Current().packageFiles();
-  if (FileHelper::FileExists(hashPath)) {
-    cachedHash = FileHelper::SafeReadAllText(hashPath);
+  if (FileHelper::FileExists(hash_path)) {
+    cached_hash = FileHelper::SafeReadAllText(hash_path);
   } else if (auto builtin = package.ReadText(GameDefine::ASSET_CATALOG_HASH)) {
-    cachedHash = *builtin;
+    cached_hash = *builtin;
     // The built-in catalog seeds the cache.
-    if (!FileHelper::FileExists(cachePath) && !catalogText_.empty()) {
+    if (!FileHelper::FileExists(cachePath) && !catalog_text_.empty()) {
       // A seed that cannot be written only means a download: the failure is logged by the writer.
-      if (FileHelper::CheckFileDir(cachePath)) Common::Utils::AtomicFile::WriteAllText(cachePath, catalogText_);
+      if (FileHelper::CheckFileDir(cachePath)) Common::Utils::AtomicFile::WriteAllText(cachePath, catalog_text_);
     }
   }
-  if (cachedHash) cachedHash = TrimmedHash(*cachedHash);
-  engine::LogInfo("checkHandler remoteHash->{0} cachedHash->{1}", remoteHash, cachedHash.value_or(""));
+  if (cached_hash) cached_hash = TrimmedHash(*cached_hash);
+  engine::LogInfo("checkHandler remoteHash->{0} cachedHash->{1}", remote_hash, cached_hash.value_or(""));
 
-  if (!cachedHash || *cachedHash != remoteHash) {
+  if (!cached_hash || *cached_hash != remote_hash) {
     if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
     std::string error = "its folder cannot be made";
-    if (!FileHelper::CheckFileDir(hashPath) || !Common::Utils::AtomicFile::WriteAllText(hashPath, remoteHash, &error)) {
-      FailStep("CheckCatalog", "cannot write the catalog hash " + hashPath + ": " + error, retry);
+    if (!FileHelper::CheckFileDir(hash_path) || !Common::Utils::AtomicFile::WriteAllText(hash_path, remote_hash, &error)) {
+      FailStep("CheckCatalog", "cannot write the catalog hash " + hash_path + ": " + error, retry);
       co_return;
     }
-    expectedCatalogHash_ = remoteHash;
+    expected_catalog_hash_ = remote_hash;
     DownloadCatalogs(url, cachePath);
     co_await engine::NextFrame();
     co_return;
   }
   // The hash file vouches for the catalog only while the catalog's MD5 still matches it.
-  if (Md5OfFile(cachePath) == *cachedHash) {
+  if (Md5OfFile(cachePath) == *cached_hash) {
     co_await UpdateCatalogs(cachePath);
     co_return;
   }
-  expectedCatalogHash_ = remoteHash;
+  expected_catalog_hash_ = remote_hash;
   DownloadCatalogs(url, cachePath);
   co_await engine::NextFrame();
 }
@@ -187,8 +187,8 @@ void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& c
   FileHelper::SafeDeleteFile(cachePath);
   HTTPManager::Instance()->DownloadFile(
       url, cachePath,
-      [this, url, cachePath, expected = expectedCatalogHash_](engine::WebRequest& request) {
-        const auto retry = [this] { return CheckCatalog(runtimeData_); };
+      [this, url, cachePath, expected = expected_catalog_hash_](engine::WebRequest& request) {
+        const auto retry = [this] { return CheckCatalog(runtime_data_); };
         if (request.responseCode() != 200 || request.IsNetworkError()) {
           FailStep("DownloadCatalogs", DescribeRequest(request), retry);
           return;
@@ -214,8 +214,8 @@ void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& c
 }
 
 engine::Task GameLauncher::UpdateCatalogs(std::string cachePath) {
-  updateHandler_ = ResManager::Instance()->UpdateCatalogs(cachePath, this);
-  co_await engine::WaitFor(updateHandler_);
+  update_handler_ = ResManager::Instance()->UpdateCatalogs(cachePath, this);
+  co_await engine::WaitFor(update_handler_);
   co_await CheckUpdateHandler();
 }
 

@@ -8,25 +8,25 @@ namespace Game {
 engine::Task GameLauncher::TestKeyed() {
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   engine::LogInfo("CheckForCatalogUpdates");
-  auto checkHandle = content.CheckForCatalogUpdates(false);
-  co_await engine::WaitFor(checkHandle);
-  if (checkHandle.Status() != engine::OperationStatus::Succeeded) {
+  auto check_handle = content.CheckForCatalogUpdates(false);
+  co_await engine::WaitFor(check_handle);
+  if (check_handle.Status() != engine::OperationStatus::Succeeded) {
     // No count to give: a failed check is not "nothing to update".
-    engine::LogError("CheckForCatalogUpdates failed: {0}", checkHandle.Error());
-    content.Release(checkHandle);
+    engine::LogError("CheckForCatalogUpdates failed: {0}", check_handle.Error());
+    content.Release(check_handle);
     co_return;
   }
-  const std::vector<std::string> catalogs = checkHandle.Result();
+  const std::vector<std::string> catalogs = check_handle.Result();
   engine::LogInfo("need update catalog:{0}", catalogs.size());
   if (!catalogs.empty()) {
     engine::LogInfo("Update Start");
-    auto updateHandle = content.UpdateCatalogs(catalogs, false);
-    co_await engine::WaitFor(updateHandle);
-    if (updateHandle.Status() != engine::OperationStatus::Succeeded) engine::LogError("UpdateCatalogs failed: {0}", updateHandle.Error());
+    auto update_handle = content.UpdateCatalogs(catalogs, false);
+    co_await engine::WaitFor(update_handle);
+    if (update_handle.Status() != engine::OperationStatus::Succeeded) engine::LogError("UpdateCatalogs failed: {0}", update_handle.Error());
     engine::LogInfo("Update Finish");
-    content.Release(updateHandle);
+    content.Release(update_handle);
   }
-  content.Release(checkHandle);
+  content.Release(check_handle);
 }
 
 }  // namespace Game

@@ -18,13 +18,13 @@ using Common::Utils::ResManager;
 namespace figures = LauncherFigures;
 
 engine::Task GameLauncher::CheckUpdateHandler() {
-  engine::LogInfo("updateHandler Status->{0}", figures::StatusName(updateHandler_.Status()));
-  if (updateHandler_.Status() != engine::OperationStatus::Succeeded) {
+  engine::LogInfo("updateHandler Status->{0}", figures::StatusName(update_handler_.Status()));
+  if (update_handler_.Status() != engine::OperationStatus::Succeeded) {
     // The catalog check comes first again: the server may have published a mended catalog.
-    FailStep("UpdateCatalogs", updateHandler_.Error(), [this] { return CheckCatalog(runtimeData_); });
+    FailStep("UpdateCatalogs", update_handler_.Error(), [this] { return CheckCatalog(runtime_data_); });
     co_return;
   }
-  auto map = updateHandler_.ResultAs<engine::ResourceLocationMap>();
+  auto map = update_handler_.ResultAs<engine::ResourceLocationMap>();
   engine::LogInfo("updateHandler Result->{0}", map ? engine::Format("{0} ({1} keys)", map->LocatorId(), map->Locations().size()) : "");
   std::vector<engine::ResourceLocationPtr> keyList;
   std::vector<engine::ContentKey> keys = ResManager::Instance()->CullAndConvertValidKeyList(map ? &map->Locations() : nullptr, keyList);
@@ -36,14 +36,14 @@ engine::Task GameLauncher::CheckUpdateHandler() {
 }
 
 engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ContentKey> keys) {
-  engine::OperationHandle sizeHadler = ResManager::Instance()->GetDownloadSizeAsync(keys, this);
-  co_await engine::WaitFor(sizeHadler);
-  engine::LogInfo("sizeHadler Status->{0}", figures::StatusName(sizeHadler.Status()));
-  if (sizeHadler.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("GetDownloadSize", sizeHadler.Error(), [this] { return CheckUpdateHandler(); });
+  engine::OperationHandle size_handle = ResManager::Instance()->GetDownloadSizeAsync(keys, this);
+  co_await engine::WaitFor(size_handle);
+  engine::LogInfo("sizeHadler Status->{0}", figures::StatusName(size_handle.Status()));
+  if (size_handle.Status() != engine::OperationStatus::Succeeded) {
+    FailStep("GetDownloadSize", size_handle.Error(), [this] { return CheckUpdateHandler(); });
     co_return;
   }
-  const double size = static_cast<double>(sizeHadler.ResultAs<std::int64_t>());
+  const double size = static_cast<double>(size_handle.ResultAs<std::int64_t>());
   engine::LogInfo("sizeHadler Result->{0}", figures::General(size));
   if (size <= 0) {
     EnterGame(false);
@@ -82,9 +82,9 @@ void GameLauncher::ShowConfirmation(double size, std::function<void()> download)
 
 void GameLauncher::ShowDownloadProgress(double doneBytes, double totalSize, double percent) {
   SetProgress(static_cast<float>(percent));
-  const std::string figuresText =
+  const std::string figures_text =
       engine::Format("{0}/{1}MB({2}%)", figures::Megabytes(doneBytes), figures::Megabytes(totalSize), figures::General(percent));
-  SetProgressText(engine::FormatContentTemplate(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figuresText));
+  SetProgressText(engine::FormatContentTemplate(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figures_text));
 }
 
 void GameLauncher::ShowDownloadFailure(const std::string& reason) {
@@ -94,23 +94,23 @@ void GameLauncher::ShowDownloadFailure(const std::string& reason) {
 }
 
 engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize) {
-  engine::OperationHandle downloadHadler = ResManager::Instance()->DownloadDependenciesAsync(keys, this);
-  const double start = totalSize * downloadHadler.PercentComplete();
+  engine::OperationHandle download_handle = ResManager::Instance()->DownloadDependenciesAsync(keys, this);
+  const double start = totalSize * download_handle.PercentComplete();
   const double remaining = totalSize - start;
-  while (!downloadHadler.IsDone() && downloadHadler.PercentComplete() < 1.0f) {
-    const double fraction = remaining > 0 ? ((totalSize * downloadHadler.PercentComplete()) - start) / remaining : 0.0;
+  while (!download_handle.IsDone() && download_handle.PercentComplete() < 1.0f) {
+    const double fraction = remaining > 0 ? ((totalSize * download_handle.PercentComplete()) - start) / remaining : 0.0;
     const double b = figures::PercentOf(fraction);
     ShowDownloadProgress(b * totalSize / 100.0, totalSize, b);
     co_await engine::NextFrame();
   }
   // Percent complete can reach 1 a frame before the operation reports its outcome.
-  co_await engine::WaitFor(downloadHadler);
+  co_await engine::WaitFor(download_handle);
   ShowDownloadProgress(totalSize, totalSize, 100);
-  engine::LogInfo("downloadHadler Status->{0}", figures::StatusName(downloadHadler.Status()));
-  if (downloadHadler.Status() == engine::OperationStatus::Succeeded) {
+  engine::LogInfo("downloadHadler Status->{0}", figures::StatusName(download_handle.Status()));
+  if (download_handle.Status() == engine::OperationStatus::Succeeded) {
     co_await CheckUpdateHandler();
   } else {
-    ShowDownloadFailure(downloadHadler.Error());
+    ShowDownloadFailure(download_handle.Error());
   }
 }
 
