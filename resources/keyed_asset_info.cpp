@@ -14,9 +14,9 @@ KeyedAssetInfo::KeyedAssetInfo(std::string path, Callback cb, Owner refer) : pat
 }
 
 void KeyedAssetInfo::DecrRefCount() {
-  if (refCount > 0) {
-    --refCount;
-    if (refCount > 0) return;
+  if (ref_count_ > 0) {
+    --ref_count_;
+    if (ref_count_ > 0) return;
   }
   if (IsDone()) Release();
 }

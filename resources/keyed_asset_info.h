@@ -52,7 +52,6 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   const std::string& Path() const { return path_; }
   void SetPath(std::string path) { path_ = std::move(path); }
   const Owner& Refer() const { return refer_; }
-  void SetRefer(Owner refer) { refer_ = std::move(refer); }
 
   KeyedAssetLoadType LoadType = KeyedAssetLoadType::LoadAsset;
   // Callbacks waiting for the next delivery, in request order.
@@ -60,11 +59,11 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   // The handle of the latest load; empty until the first start.
   engine::OperationHandle handler;
 
-  std::int32_t RefCount() const { return refCount; }
+  std::int32_t RefCount() const { return ref_count_; }
   // The handle is valid and its operation has ended (succeeded or failed).
   bool IsDone() const { return handler.IsValid() && handler.IsDone(); }
 
-  void IncrRefCount() { ++refCount; }
+  void IncrRefCount() { ++ref_count_; }
   // Lowers the count (not below 0); at 0, releases the record's handles if its load is done. A load
   // still running is not released: it completes, delivers, and stays filed under the record.
   void DecrRefCount();
@@ -89,7 +88,7 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
 
   std::string path_;
   Owner refer_;
-  std::int32_t refCount = 0;
+  std::int32_t ref_count_ = 0;
 };
 
 }  // namespace Common::Utils
