@@ -84,16 +84,16 @@ std::string ReflectionHelper::ClassNameOfFunction(std::string_view function) {
 std::shared_ptr<void> ReflectionHelper::CreateErased(std::string_view nameSpace, std::string_view className,
                                                      std::string_view assemblyName, const std::vector<std::any>& args,
                                                      std::type_index target) {
-  const std::string fullName = std::string(nameSpace) + "." + std::string(className);
-  const TypeInfo* type = TypeRegistry::Find(fullName, assemblyName);
-  if (!type) type = TypeRegistry::Find(fullName, TypeRegistry::kDefaultModule);
+  const std::string full_name = std::string(nameSpace) + "." + std::string(className);
+  const TypeInfo* type = TypeRegistry::Find(full_name, assemblyName);
+  if (!type) type = TypeRegistry::Find(full_name, TypeRegistry::kDefaultModule);
   if (!type || !type->IsA(target)) return nullptr;
   try {
     return type->Upcast(type->Create(args), target);
   } catch (const std::exception& error) {
-    engine::LogError("ReflectionHelper.CreateInstance failed! type = {0} with err = {1}", fullName, error.what());
+    engine::LogError("ReflectionHelper.CreateInstance failed! type = {0} with err = {1}", full_name, error.what());
   } catch (...) {
-    engine::LogError("ReflectionHelper.CreateInstance failed! type = {0} with err = {1}", fullName, "unknown error");
+    engine::LogError("ReflectionHelper.CreateInstance failed! type = {0} with err = {1}", full_name, "unknown error");
   }
   return nullptr;
 }
