@@ -1,9 +1,9 @@
 // Catalog updates: which content server a loaded catalog is kept up to date from, and how its hash reads.
 //
-// The runtime settings (runtime_settings.h) tie catalogs to a server. Each settings entry read by the
-// text provider whose internal id ends in ".hash" is a remote hash location: a text holding the
-// lower-case hexadecimal MD5 of the remote catalog, which sits at the same internal id with ".hash"
-// replaced by ".json". A loaded catalog (a locator with an Origin) is tied to a remote hash location
+// The runtime settings (runtime_settings.h) tie catalogs to a server. Each settings entry of the file
+// provider and type TextAsset whose internal id ends in ".hash" is a remote hash location: a text
+// holding the lower-case hexadecimal MD5 of the remote catalog, which sits at the same internal id
+// with ".hash" replaced by ".json". A loaded catalog (a locator with an Origin) is tied to a remote hash location
 // when
 //   - it was read from a catalog entry of the settings that comes after that hash entry (and before
 //     the next one): the built-in catalog, which the server's catalog supersedes; or

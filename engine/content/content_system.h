@@ -175,8 +175,8 @@ class ContentSystem {
 
   // ---- Initialisation and catalogs ----
 
-  // Reads RuntimePath()/settings.json (runtime settings) and loads every catalog it lists with the
-  // catalog provider, adding each as a locator. Result: the first catalog's locator. Fails when the
+  // Reads RuntimePath()/settings.json (runtime settings) and loads every entry of type ContentCatalog
+  // it lists, adding each as a locator. Result: the first catalog's locator. Fails when the
   // settings or a catalog cannot be read. With a source tree mounted it reads nothing (the tree is
   // the content): done at once and successful, result the tree's locator, runtimeSettings() stays
   // nullptr. A second call while the first is held gives another acquisition of the same operation;
@@ -192,7 +192,7 @@ class ContentSystem {
 
   // The locator ids of the loaded catalogs whose server holds a newer version, in locator order,
   // each once. For every loaded catalog the runtime settings tie to a remote hash location, the
-  // server's hash is fetched through the text provider (HTTPS only; each hash location once) and
+  // server's hash is fetched through the file provider (HTTPS only; each hash location once) and
   // compared with the hash of the bytes the catalog was loaded from (ResourceLocator::Origin).
   // Completes in a later frame. Fails, naming the address, when a hash cannot be fetched or is not
   // an MD5 hash. Succeeds with an empty list when no catalog is tied (no runtime settings, only a

@@ -33,7 +33,7 @@ class ResourceLocator : public ContentObject {
 
   ResourceType resourceType() const override { return ResourceType::ContentCatalog; }
 
-  // Set by the catalog provider on the locators it loads; none for locators made otherwise (a
+  // Set by the file provider on the catalogs it loads; none for locators made otherwise (a
   // mounted source tree, a map built in code).
   const std::optional<CatalogOrigin>& Origin() const { return origin_; }
   void SetOrigin(CatalogOrigin origin) { origin_ = std::move(origin); }

@@ -10,7 +10,7 @@ namespace engine {
 // The kinds of content a location can hold. Catalogs name them by ResourceTypeName ("TextAsset", ...).
 enum class ResourceType : std::uint8_t {
   Any,              // no particular type: a load of Any takes the location's own type
-  TextAsset,        // bytes and text (TextAsset); also what the text provider gives
+  TextAsset,        // bytes and text (TextAsset)
   ObjectTemplate,   // an object tree to instantiate (ObjectTemplateAsset)
   Texture,          // a PNG picture (Texture)
   Sprite,           // a rectangle of a texture (Sprite)
