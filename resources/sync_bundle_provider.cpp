@@ -24,14 +24,14 @@ bool OnAndroid() { return engine::Engine::HasCurrent() && engine::Engine::Curren
 // path is refused, there is no file, or it does not open (a CRC mismatch among them: logged). A
 // bundle whose whole-file CRC is checked here needs no per-entry consistency scan on opening.
 std::shared_ptr<engine::AssetBundle> OpenConfined(const engine::ProvideHandle& handle, const std::string& path, std::uint32_t crc) {
-  std::string error;
-  std::optional<std::filesystem::path> file = handle.System().ResolveReadableFile(path, &error);
+  engine::Result<std::filesystem::path> file = handle.System().ResolveReadableFile(path);
   if (!file) {
-    engine::LogError("Refused bundle path {0}: {1}", path, error);
+    engine::LogError("Refused bundle path {0}: {1}", path, file.message());
     return nullptr;
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*file, ec)) return nullptr;
+  std::string error;
   std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(
       *file, crc, &error, crc != 0 ? engine::ZipArchive::OpenCheck::Directory : engine::ZipArchive::OpenCheck::Consistency);
   if (!bundle) engine::LogError("Bundle {0} was not opened: {1}", path, error);

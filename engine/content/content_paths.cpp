@@ -30,12 +30,9 @@ bool IsWebRequestPath(std::string_view path) {
 
 bool IsSecureUrl(std::string_view path) { return StartsWithNoCase(path, "https://"); }
 
-std::optional<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
-                                                        const std::vector<std::filesystem::path>& roots, std::string* error) {
-  auto refuse = [&](std::string why) -> std::optional<std::filesystem::path> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
+Result<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
+                                                 const std::vector<std::filesystem::path>& roots) {
+  auto refuse = [](std::string why) { return Status(StatusCode::refused_path, std::move(why)); };
   if (StartsWithNoCase(id, "file://")) id.remove_prefix(7);
   if (id.empty()) return refuse("an empty path names no file");
   if (id.find('\0') != std::string_view::npos) return refuse("the path holds a NUL character");

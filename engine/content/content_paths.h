@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // True for "http://" and "https://" addresses (any case): these are fetched by a web request.
@@ -19,9 +21,9 @@ bool IsSecureUrl(std::string_view path);
 //   * "file://" in front is dropped; a relative id is taken relative to `base`;
 //   * an id with a ".." segment is refused, whatever it would resolve to;
 //   * the file must lie inside one of `roots` (compared after resolving symbolic links).
-// On refusal returns none and says why in *error.
-std::optional<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
-                                                        const std::vector<std::filesystem::path>& roots, std::string* error);
+// Otherwise refused_path, saying why.
+Result<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
+                                                 const std::vector<std::filesystem::path>& roots);
 
 // A whole file; none with a reason in *error when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path, std::string* error);

@@ -73,8 +73,8 @@ std::vector<std::filesystem::path> ContentSystem::ReadableRoots() const {
   return roots;
 }
 
-std::optional<std::filesystem::path> ContentSystem::ResolveReadableFile(std::string_view path, std::string* error) const {
-  return ConfineContentPath(path, RuntimePath(), ReadableRoots(), error);
+Result<std::filesystem::path> ContentSystem::ResolveReadableFile(std::string_view path) const {
+  return ConfineContentPath(path, RuntimePath(), ReadableRoots());
 }
 
 void ContentSystem::AddProvider(std::shared_ptr<ResourceProvider> provider) {

@@ -132,8 +132,8 @@ class ContentSystem {
   void AddReadableRoot(std::filesystem::path root);
   std::vector<std::filesystem::path> ReadableRoots() const;
   // The file a non-URL address names, when providers may read it (ConfineContentPath over the
-  // readable roots, relative paths under RuntimePath()); none with the reason in *error otherwise.
-  std::optional<std::filesystem::path> ResolveReadableFile(std::string_view path, std::string* error) const;
+  // readable roots, relative paths under RuntimePath()); refused_path with the reason otherwise.
+  Result<std::filesystem::path> ResolveReadableFile(std::string_view path) const;
 
   // ---- Providers ----
 

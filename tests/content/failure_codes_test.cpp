@@ -9,6 +9,7 @@
 
 #include "app/contentc/zip_writer.h"
 #include "engine/content/asset_bundle.h"
+#include "engine/content/content_paths.h"
 #include "engine/content/integrity.h"
 #include "engine/content/package_files.h"
 #include "engine/content/zip_archive.h"
@@ -57,7 +58,7 @@ TEST(FailureCodes, ABundleWithTheWrongCrcIsAnIntegrityMismatch) {
   EXPECT_EQ(error, expected);
 }
 
-TEST(FailureCodes, APackagePathThatClimbsIsRefusedAndAMissingFileNotFound) {
+TEST(FailureCodes, PathsThatLeaveTheirFolderAreRefusedAndAMissingFileNotFound) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.File("pkg"));
   std::ofstream(dir.File("pkg/in.txt")) << "inside";
@@ -70,6 +71,15 @@ TEST(FailureCodes, APackagePathThatClimbsIsRefusedAndAMissingFileNotFound) {
   EXPECT_EQ(std::optional<std::string>(files.ReadText("in.txt")), "inside");
   EXPECT_EQ(files.ReadText("../secret.txt").code(), StatusCode::refused_path);
   EXPECT_EQ(files.ReadText("absent.txt").code(), StatusCode::not_found);
+
+  // Content addresses are confined after links are resolved: a link out of the package is refused too.
+  std::filesystem::create_symlink(dir.File("secret.txt"), dir.File("pkg/link.txt"));
+  const std::vector<std::filesystem::path> roots = {dir.File("pkg")};
+  EXPECT_EQ(std::optional<std::filesystem::path>(engine::ConfineContentPath("in.txt", dir.File("pkg"), roots)),
+            std::filesystem::weakly_canonical(dir.File("pkg/in.txt")));
+  for (const char* address : {"link.txt", "../secret.txt", "file://../secret.txt"}) {
+    EXPECT_EQ(engine::ConfineContentPath(address, dir.File("pkg"), roots).code(), StatusCode::refused_path) << address;
+  }
 }
 
 TEST(FailureCodes, AFullDeviceIsStorageFull) {

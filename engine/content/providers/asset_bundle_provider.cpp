@@ -43,12 +43,12 @@ void AssetBundleProvider::Provide(const ProvideHandle& handle) {
   const std::uint32_t crc = options ? options->crc : 0;
 
   if (!IsWebRequestPath(address)) {
-    std::string error;
-    std::optional<std::filesystem::path> path = handle.System().ResolveReadableFile(address, &error);
+    Result<std::filesystem::path> path = handle.System().ResolveReadableFile(address);
     if (!path) {
-      handle.Complete(nullptr, false, "Refused bundle path " + address + ": " + error);
+      handle.Complete(nullptr, false, "Refused bundle path " + address + ": " + path.message());
       return;
     }
+    std::string error;
     std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(*path, crc, &error);
     if (bundle || !handle.System().ReportDamagedFile(address)) {
       Finish(handle, std::move(bundle), error);

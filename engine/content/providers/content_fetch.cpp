@@ -9,12 +9,12 @@ namespace engine {
 
 void FetchContent(const ProvideHandle& handle, const std::string& address, FetchDone done) {
   if (!IsWebRequestPath(address)) {
-    std::string error;
-    std::optional<std::filesystem::path> path = handle.System().ResolveReadableFile(address, &error);
+    Result<std::filesystem::path> path = handle.System().ResolveReadableFile(address);
     if (!path) {
-      done(std::nullopt, "Refused to read " + address + ": " + error);
+      done(std::nullopt, "Refused to read " + address + ": " + path.message());
       return;
     }
+    std::string error;
     std::optional<std::vector<std::uint8_t>> bytes = ReadContentFile(*path, &error);
     done(std::move(bytes), error);
     return;
