@@ -53,23 +53,27 @@ std::string RowOf(const std::map<std::string, std::set<std::string>>& allowed, c
   return best;
 }
 
-TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
-  const auto allowed = DeclaredLayering();
-  ASSERT_TRUE(allowed.contains("engine") && allowed.at("engine").empty()) << "docs/architecture.md lost its table";
+// One `#include "folder/..."` of a source file in a table row's folder, with the row it reaches.
+struct FolderInclude {
+  std::string where;  // "net/aes.cpp:4"
+  std::string included;
+  std::string from;
+  std::string to;
+};
+
+std::vector<FolderInclude> FolderIncludes(const std::map<std::string, std::set<std::string>>& allowed) {
   std::set<std::string> top_folders;
   for (const auto& entry : fs::directory_iterator(kRoot)) {
     if (entry.is_directory()) top_folders.insert(entry.path().filename().string());
   }
-  std::vector<std::string> violations;
-  std::size_t files = 0;
+  std::vector<FolderInclude> includes;
   for (const auto& [folder, uses] : allowed) {
-    ASSERT_TRUE(fs::is_directory(kRoot / folder)) << folder << " is in the table but not in the tree";
+    if (!fs::is_directory(kRoot / folder)) continue;  // reported by the test below
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       const std::string path = fs::relative(entry.path(), kRoot).string();
       if (RowOf(allowed, path) != folder) continue;  // a sub-folder with a row of its own
-      ++files;
       std::ifstream in(entry.path());
       int number = 0;
       for (std::string line; std::getline(in, line);) {
@@ -77,21 +81,48 @@ TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
         if (line.rfind("#include \"", 0) != 0) continue;
         const std::string included = line.substr(10, line.find('"', 10) - 10);
         if (!top_folders.contains(included.substr(0, included.find('/')))) continue;  // a system or build header
-        const std::string target = RowOf(allowed, included);
-        if (target == folder || uses.contains(target)) continue;
-        violations.push_back(path + ":" + std::to_string(number) + " includes " + included);
+        includes.push_back({path + ":" + std::to_string(number), included, folder, RowOf(allowed, included)});
       }
     }
   }
-  EXPECT_GT(files, 100u);
+  return includes;
+}
+
+TEST(Layering, EveryIncludeFollowsTheDeclaredTable) {
+  const auto allowed = DeclaredLayering();
+  ASSERT_TRUE(allowed.contains("engine") && allowed.at("engine").empty()) << "docs/architecture.md lost its table";
+  for (const auto& [folder, uses] : allowed) {
+    ASSERT_TRUE(fs::is_directory(kRoot / folder)) << folder << " is in the table but not in the tree";
+  }
+  const std::vector<FolderInclude> includes = FolderIncludes(allowed);
+  EXPECT_GT(includes.size(), 100u);
   std::string list;
-  for (const std::string& v : violations) list += "\n  " + v;
-  EXPECT_TRUE(violations.empty()) << "includes the layering in docs/architecture.md does not allow:" << list;
+  for (const FolderInclude& include : includes) {
+    if (include.to != include.from && !allowed.at(include.from).contains(include.to)) {
+      list += "\n  " + include.where + " includes " + include.included;
+    }
+  }
+  EXPECT_TRUE(list.empty()) << "includes the layering in docs/architecture.md does not allow:" << list;
+}
+
+// A row names only what its folder uses, so the table shows the real edges and a dropped use
+// shrinks it.
+TEST(Layering, EveryDeclaredEdgeIsUsed) {
+  const auto allowed = DeclaredLayering();
+  std::set<std::pair<std::string, std::string>> used;
+  for (const FolderInclude& include : FolderIncludes(allowed)) used.insert({include.from, include.to});
+  std::string list;
+  for (const auto& [folder, uses] : allowed) {
+    for (const std::string& to : uses) {
+      if (!used.contains({folder, to})) list += "\n  " + folder + " -> " + to;
+    }
+  }
+  EXPECT_TRUE(list.empty()) << "edges of docs/architecture.md no file of the folder uses:" << list;
 }
 
 // The table itself is a ladder: no folder may reach itself through the folders it uses, so the
 // layers can be read, built and tested bottom to top.
-TEST(Layering, DISABLED_TheDeclaredTableHasNoCycle) {
+TEST(Layering, TheDeclaredTableHasNoCycle) {
   const auto allowed = DeclaredLayering();
   std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
   std::vector<std::string> path;

@@ -67,6 +67,17 @@ TEST_F(DeviceBaseTest, AdsSendTheirEndEventToScriptsBeforeTheCallReturns) {
   }
 }
 
+// The device layer holds no script manager of its own: once the manager went, an event finds no one
+// and is dropped, with no new manager made to hear it.
+TEST_F(DeviceBaseTest, AnAdEndAfterTheScriptManagerWentIsDroppedWithoutANewManager) {
+  using Common::Utils::ScriptManager;
+  ListenToScriptEvents();
+  engine::Destroy(ScriptManager::Instance());
+  Step();
+  DeviceUtil::PlayRewardAd();
+  EXPECT_EQ(ScriptManager::GlobalGameObject()->GetComponent<ScriptManager>(), nullptr);
+}
+
 TEST_F(DeviceBaseTest, JumpQQGroupOpensTheJoinPageWithThePercentEncodedKey) {
   const std::pair<std::string, std::string> cases[] = {
       {"123456", "123456"},

@@ -1,6 +1,9 @@
 // ScriptManager with real Lua and scripts served as content from bundles built by contentc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "boot/game_launcher.h"
 #include "engine/lua/env.h"
 #include "engine/lua/error.h"
 #include "script/script_manager.h"
@@ -63,6 +66,27 @@ TEST_F(ScriptManagerTest, RestartRunsMainAwakeThenInitOnceAndUpdatesWithDt) {
   EXPECT_EQ(Trace(), "main:util,Awake,Init,main:util,Awake");  // Init only once; listed modules rerun
   EXPECT_EQ(Eval("util_runs"), "2");
   EXPECT_TRUE(log_->Contains("script preload lua file 2 successed, 0 failed!"));
+}
+
+// The restart's progress goes to whatever the upper layer installed; with nothing installed the
+// restart still completes, says once that no launcher shows it, and makes none.
+TEST_F(ScriptManagerTest, RestartProgressGoesToTheInstalledSinkOrIsLoggedOnceWithoutOne) {
+  MountScripts({"Assets/Scripts/Main.txt", "Assets/Scripts/Game/Util.txt"});
+  std::vector<float> shown;
+  ScriptManager::SetProgressSink([&](float value) { shown.push_back(value); });
+  RestartAndSettle();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_GE(shown.front(), 10.0f);
+  EXPECT_LE(shown.back(), 90.0f);
+
+  ScriptManager::SetProgressSink({});
+  RestartAndSettle();
+  ASSERT_TRUE(sm().bInitCompleted());
+  const auto lines = log_->Messages(engine::LogKind::Log);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ScriptManager: no launcher is there to show the script restart's progress"),
+            1);
+  EXPECT_EQ(ScriptManager::GlobalGameObject()->GetComponent<Game::GameLauncher>(), nullptr);
 }
 
 TEST_F(ScriptManagerTest, UnlistedModulesStayLoadedAcrossRestarts) {
