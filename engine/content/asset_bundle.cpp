@@ -29,8 +29,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error,
                                                        ZipArchive::OpenCheck check) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadContentFile(path, error);
-  if (!bytes) return nullptr;
+  Result<std::vector<std::uint8_t>> bytes = ReadContentFile(path);
+  if (!bytes) {
+    if (error) *error = bytes.message();
+    return nullptr;
+  }
   return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), error, check);
 }
 

@@ -49,18 +49,12 @@ Result<std::filesystem::path> ConfineContentPath(std::string_view id, const std:
   return refuse("the path " + std::string(id) + " lies outside the package and the content cache");
 }
 
-std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path, std::string* error) {
+Result<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    if (error) *error = "no file at " + path.string();
-    return std::nullopt;
-  }
+  if (!std::filesystem::is_regular_file(path, ec)) return Status(StatusCode::not_found, "no file at " + path.string());
   Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    if (error) *error = "cannot read " + path.string();
-    return std::nullopt;
-  }
-  return std::move(*bytes);
+  if (!bytes) return Status(bytes.code(), "cannot read " + path.string());
+  return bytes;
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ bool IsSecureUrl(std::string_view path);
 Result<std::filesystem::path> ConfineContentPath(std::string_view id, const std::filesystem::path& base,
                                                  const std::vector<std::filesystem::path>& roots);
 
-// A whole file; none with a reason in *error when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path, std::string* error);
+// A whole file; not_found ("no file at <path>") when there is no file there, else the read's code
+// with "cannot read <path>".
+Result<std::vector<std::uint8_t>> ReadContentFile(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -14,9 +14,12 @@ void FetchContent(const ProvideHandle& handle, const std::string& address, Fetch
       done(std::nullopt, "Refused to read " + address + ": " + path.message());
       return;
     }
-    std::string error;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadContentFile(*path, &error);
-    done(std::move(bytes), error);
+    Result<std::vector<std::uint8_t>> bytes = ReadContentFile(*path);
+    if (!bytes) {
+      done(std::nullopt, bytes.message());
+      return;
+    }
+    done(std::move(*bytes), {});
     return;
   }
   if (!IsSecureUrl(address)) {

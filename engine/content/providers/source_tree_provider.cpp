@@ -12,7 +12,9 @@ namespace {
 std::optional<std::vector<std::uint8_t>> ReadKey(const SourceTreeLocator& tree, const std::string& key, std::string* error) {
   std::optional<std::filesystem::path> file = tree.FileOf(key, error);
   if (!file) return std::nullopt;
-  return ReadContentFile(*file, error);
+  Result<std::vector<std::uint8_t>> bytes = ReadContentFile(*file);
+  if (!bytes && error) *error = bytes.message();
+  return bytes;
 }
 }  // namespace
 
