@@ -41,13 +41,6 @@ Status CheckBundleCrc(std::span<const std::uint8_t> bytes, std::uint32_t expecte
                 "CRC mismatch for bundle " + name + ": expected " + Crc32Hex(expected) + ", got " + Crc32Hex(actual));
 }
 
-std::optional<std::string> BundleCrcMismatch(std::span<const std::uint8_t> bytes, std::uint32_t expected,
-                                             const std::string& name) {
-  Status check = CheckBundleCrc(bytes, expected, name);
-  if (check) return std::nullopt;
-  return check.reason();
-}
-
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

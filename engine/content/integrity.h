@@ -19,9 +19,6 @@ std::string Crc32Hex(std::uint32_t crc);
 // The CRC check of the bundle `name`: ok when `expected` is 0 (no check) or the bytes have it, else
 // integrity_mismatch ("CRC mismatch for bundle <name>: expected <hex>, got <hex>").
 Status CheckBundleCrc(std::span<const std::uint8_t> bytes, std::uint32_t expected, const std::string& name);
-// The same check's reason alone, none when it passes: for callers that pass failures on as text.
-std::optional<std::string> BundleCrcMismatch(std::span<const std::uint8_t> bytes, std::uint32_t expected,
-                                             const std::string& name);
 // CRC-32 of a whole file, read in pieces; none when it cannot be read.
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path);
 

@@ -137,15 +137,15 @@ BundleDownload::BundleDownload(std::uint32_t expectedCrc, std::string name)
 BundleDownload::BundleDownload(BundleCache& cache, std::string name, Hash128 hash, std::uint32_t expectedCrc)
     : cache_(&cache), name_(std::move(name)), hash_(hash), expected_crc_(expectedCrc) {}
 
-std::optional<std::string> BundleDownload::Mismatch(const std::vector<std::uint8_t>& bytes) const {
-  static_assert(kNoCrc == 0, "BundleCrcMismatch skips the check for a CRC of 0");
-  return BundleCrcMismatch(bytes, expected_crc_, name_);
+Status BundleDownload::CrcCheck(const std::vector<std::uint8_t>& bytes) const {
+  static_assert(kNoCrc == 0, "CheckBundleCrc skips the check for a CRC of 0");
+  return CheckBundleCrc(bytes, expected_crc_, name_);
 }
 
 bool BundleDownload::ServeLocally() {
   if (!cache_ || !cache_->Has(name_, hash_)) return false;
   std::optional<std::vector<std::uint8_t>> cached = cache_->Read(name_, hash_);
-  if (!cached || Mismatch(*cached)) {
+  if (!cached || !CrcCheck(*cached)) {
     cache_->DropDamaged(name_, hash_);
     return false;
   }
@@ -160,9 +160,9 @@ bool BundleDownload::Complete(long status) {
     body().clear();
     return true;
   }
-  if (std::optional<std::string> mismatch = Mismatch(body())) {
+  if (Status crc = CrcCheck(body()); !crc) {
     body().clear();
-    return Fail(*mismatch);
+    return Fail(crc.message());
   }
   if (!cache_) return true;
   if (Status stored = cache_->Store(name_, hash_, body()); !stored) {

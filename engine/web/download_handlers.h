@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/bundle_cache.h"
+#include "engine/core/status.h"
 #include "engine/media/png.h"
 #include "engine/media/wav.h"
 #include "engine/web/download_handler.h"
@@ -127,7 +128,7 @@ class BundleDownload : public MemoryDownload {
   bool fromCache() const { return from_cache_; }
 
  private:
-  std::optional<std::string> Mismatch(const std::vector<std::uint8_t>& bytes) const;
+  Status CrcCheck(const std::vector<std::uint8_t>& bytes) const;
 
   BundleCache* cache_ = nullptr;
   std::string name_;
