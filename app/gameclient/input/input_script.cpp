@@ -115,13 +115,17 @@ std::optional<std::vector<InputEvent>> ParseInputScript(std::string_view json, s
     *error = bad.Describe();
     return std::nullopt;
   }
-  auto list = doc.IsObject() ? doc.FindMember("events") : doc.MemberEnd();
-  if (!doc.IsObject() || list == doc.MemberEnd() || !list->value.IsArray()) {
+  // MemberEnd of a document that is not an object is undefined, so the kind is checked first.
+  const rapidjson::Value* list = nullptr;
+  if (doc.IsObject()) {
+    if (auto found = doc.FindMember("events"); found != doc.MemberEnd() && found->value.IsArray()) list = &found->value;
+  }
+  if (!list) {
     *error = "expected an object with an \"events\" list";
     return std::nullopt;
   }
   std::vector<InputEvent> events;
-  const auto& items = list->value.GetArray();
+  const auto& items = list->GetArray();
   for (rapidjson::SizeType i = 0; i < items.Size(); ++i) {
     std::string reason;
     std::optional<InputEvent> event = ParseEvent(items[i], &reason);
