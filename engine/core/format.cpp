@@ -3,7 +3,7 @@
 
 namespace engine {
 
-std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args) {
+std::string format_detail::FormatIndexed(std::string_view format, const std::vector<std::string>& args) {
   std::string out;
   out.reserve(format.size() + 16);
   for (size_t i = 0; i < format.size(); ++i) {

@@ -29,6 +29,11 @@ std::string ToText(const T& value) {
 }
 
 namespace format_detail {
+// Replaces "{N}" with the N-th argument; "{{" and "}}" stand for literal braces. A placeholder whose
+// number has no argument is kept as written, so a bad template never loses text. Reached only
+// through Format and FormatContentTemplate.
+std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args);
+
 // Not constexpr: calling it while checking a format at compile time makes the build fail there.
 void FormatPlaceholderWithoutArgument();
 
@@ -66,20 +71,17 @@ class BasicFormatString {
 template <typename... Args>
 using FormatString = BasicFormatString<sizeof...(Args)>;  // a non-deduced context: Args come from the arguments
 
-// Replaces "{N}" with the N-th argument; "{{" and "}}" stand for literal braces. A placeholder whose
-// number has no argument is kept as written, so a bad format never loses text.
-std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args);
 
 template <typename... Args>
 std::string Format(FormatString<Args...> format, const Args&... args) {
-  return FormatIndexed(format.text(), std::vector<std::string>{ToText(args)...});
+  return format_detail::FormatIndexed(format.text(), std::vector<std::string>{ToText(args)...});
 }
 
 // Fills a template that the game's own content ships (a localization text, a build setting's
 // template) — never text that came from a server or a player. Everywhere else use Format.
 template <typename... Args>
 std::string FormatContentTemplate(std::string_view content_template, const Args&... args) {
-  return FormatIndexed(content_template, std::vector<std::string>{ToText(args)...});
+  return format_detail::FormatIndexed(content_template, std::vector<std::string>{ToText(args)...});
 }
 
 }  // namespace engine
