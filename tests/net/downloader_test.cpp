@@ -10,7 +10,7 @@
 #include "engine/content/integrity.h"
 #include "net/downloader.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/web_fixture.h"
+#include "tests/engine/web/web_fixture.h"
 
 using Common::Utils::DownloadItem;
 using Common::Utils::Downloader;

@@ -13,7 +13,7 @@
 #include "storage/type_registry.h"
 #include "tests/support/nested_json.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/web_fixture.h"
+#include "tests/engine/web/web_fixture.h"
 
 using Common::Utils::HTTPManager;
 using Common::Utils::StringMap;
