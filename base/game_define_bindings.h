@@ -1,12 +1,6 @@
 // Registers Game.GameDefine's script class (game_define_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterGameDefineApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterGameDefineApi(engine::lua::Registry& registry); }

@@ -1,12 +1,6 @@
 // Registers LocalizationManager's script class (localization_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterLocalizationApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterLocalizationApi(engine::lua::Registry& registry); }

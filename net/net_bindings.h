@@ -1,12 +1,6 @@
 // Registers the network's script classes: Common.Utils.HTTPManager and engine.WebRequest (net_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterNetApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterNetApi(engine::lua::Registry& registry); }

@@ -1,12 +1,6 @@
 // Registers the device layer's script classes: Game.Plat.DeviceInfo, DeviceUtil, DeviceBase (platform_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterPlatformApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterPlatformApi(engine::lua::Registry& registry); }

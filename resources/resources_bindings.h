@@ -1,12 +1,6 @@
 // Registers the resource manager's script classes: Common.Utils.ResManager (resources_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterResourcesApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterResourcesApi(engine::lua::Registry& registry); }

@@ -1,12 +1,6 @@
 // Registers the storage helpers' script classes: FileHelper, TimeHelper (storage_bindings.cpp).
 #pragma once
 
-namespace engine::lua {
-class Registry;
-}
+#include "engine/lua/registry_fwd.h"
 
-namespace Common::Utils {
-
-void RegisterStorageApi(engine::lua::Registry& registry);
-
-}  // namespace Common::Utils
+namespace Common::Utils { void RegisterStorageApi(engine::lua::Registry& registry); }
