@@ -4,16 +4,14 @@
 namespace Common::Utils {
 
 bool WriteResult::Update(float value) {
-  m_fCurrent.store(value, std::memory_order_relaxed);
-  float total = Total();
-  if (total != 0) m_fProgress.store(value < total ? value / total : 1.0f, std::memory_order_relaxed);
+  const float total = Total();
+  Publish(value, total != 0 ? (value < total ? value / total : 1.0f) : Progress());
   return false;
 }
 
 void WriteResult::Finish(bool succeeded) {
-  m_bFailed.store(!succeeded, std::memory_order_relaxed);
-  if (succeeded) m_fProgress.store(1.0f, std::memory_order_relaxed);
-  m_bIsDone.store(true, std::memory_order_release);
+  if (succeeded) SetProgress(1.0f);
+  MarkDone(succeeded);
 }
 
 }  // namespace Common::Utils
