@@ -9,18 +9,12 @@
 #include "tests/support/temp_dir.h"
 
 using Common::Utils::FileHelper;
-using engine::LogKind;
-using storagetest::Names;
-using storagetest::ReadRaw;
-using storagetest::WriteRaw;
+using namespace storagetest;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Texts = std::vector<std::string>;
-using NameSet = std::set<std::string>;
-
-class FileHelperFolders : public ::testing::Test {
+class FileHelperFolders : public storagetest::FileHelperTest {
  protected:
   // tree/ a.txt, b.log, sub/c.txt (read-only), sub/deep/d.txt, sub/empty/
   void SetUp() override {
@@ -31,13 +25,6 @@ class FileHelperFolders : public ::testing::Test {
     fs::create_directories(dir.File("tree/sub/empty"));
     fs::permissions(dir.File("tree/sub/c.txt"), fs::perms::owner_read);
   }
-  std::string Path(std::string_view name) const { return dir.File(name).string(); }
-  Texts ErrorLines() { return capture_->Messages(LogKind::Error); }
-
-  testsupport::TempDir dir;
-
- private:
-  engine::ScopedLogCapture capture_;
 };
 
 TEST_F(FileHelperFolders, DeleteDirRemovesTheWholeTree) {

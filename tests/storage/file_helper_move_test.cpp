@@ -9,27 +9,12 @@
 #include "tests/support/temp_dir.h"
 
 using Common::Utils::FileHelper;
-using engine::LogKind;
-using storagetest::Names;
-using storagetest::ReadRaw;
-using storagetest::WriteRaw;
+using namespace storagetest;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Texts = std::vector<std::string>;
-using NameSet = std::set<std::string>;
-
-class FileHelperMove : public ::testing::Test {
- protected:
-  std::string Path(std::string_view name) const { return dir.File(name).string(); }
-  Texts ErrorLines() { return capture_->Messages(LogKind::Error); }
-
-  testsupport::TempDir dir;
-
- private:
-  engine::ScopedLogCapture capture_;
-};
+class FileHelperMove : public storagetest::FileHelperTest {};
 
 // A folder on another file system than `dir`, or none when the machine has only one.
 std::unique_ptr<testsupport::TempDir> OtherFileSystem(const fs::path& than) {

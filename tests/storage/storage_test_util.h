@@ -10,8 +10,17 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace storagetest {
+
+using Texts = std::vector<std::string>;
+using NameSet = std::set<std::string>;
 
 inline void WriteRaw(const std::filesystem::path& path, std::string_view content) {
   std::filesystem::create_directories(path.parent_path());
@@ -56,6 +65,18 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
   sighandler_t saved_handler_{};
+};
+
+// A temporary folder to work in and the error lines logged while the test runs.
+class FileHelperTest : public ::testing::Test {
+ protected:
+  std::string Path(std::string_view name) const { return dir.File(name).string(); }
+  std::vector<std::string> ErrorLines() { return capture_->Messages(engine::LogKind::Error); }
+
+  testsupport::TempDir dir;
+
+ private:
+  engine::ScopedLogCapture capture_;
 };
 
 }  // namespace storagetest
