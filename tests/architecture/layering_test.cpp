@@ -24,16 +24,24 @@ std::string Trim(std::string s) {
   return s;
 }
 
-// "| folder | a, b |" rows of the table, after its header.
+// "| folder | a, b |" rows of the table headed "| folder | may include |", up to its first
+// non-table line (the document has other tables).
 std::map<std::string, std::set<std::string>> DeclaredLayering() {
   std::map<std::string, std::set<std::string>> allowed;
   std::ifstream in(kRoot / "docs/architecture.md");
+  bool in_table = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos) continue;
+    if (line.rfind("| folder | may include |", 0) == 0) {
+      in_table = true;
+      continue;
+    }
+    if (!in_table) continue;
+    if (line.rfind("|", 0) != 0) break;
+    if (line.find("---") != std::string::npos) continue;
     std::vector<std::string> cells;
     std::stringstream row(line.substr(1));
     for (std::string cell; std::getline(row, cell, '|');) cells.push_back(Trim(cell));
-    if (cells.size() < 2 || cells[0] == "folder") continue;
+    if (cells.size() < 2) continue;
     std::set<std::string>& uses = allowed[cells[0]];
     std::stringstream list(cells[1]);
     for (std::string name; std::getline(list, name, ',');) {
