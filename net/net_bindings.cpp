@@ -98,12 +98,6 @@ class ScriptWebRequest {
 };
 
 using RequestPtr = std::shared_ptr<ScriptWebRequest>;
-using engine::lua::LuaFunction;
-
-// Post's multipart form, read from a sequence of section tables.
-struct FormSections {
-  engine::MultipartForm form;
-};
 
 }  // namespace
 
@@ -111,11 +105,20 @@ struct FormSections {
 
 namespace engine::lua {
 
+// A finished request handed to a script callback: the script gets its own copy of it.
 template <>
-struct Stack<Common::Utils::FormSections> {
-  static Common::Utils::FormSections Get(lua_State* L, int idx) {
-    Common::Utils::FormSections sections;
-    if (lua_type(L, idx) <= LUA_TNIL) return sections;
+struct Stack<engine::WebRequest> {
+  static void Push(lua_State* L, const engine::WebRequest& request) {
+    Stack<Common::Utils::RequestPtr>::Push(L, std::make_shared<Common::Utils::ScriptWebRequest>(request));
+  }
+};
+
+// Post's multipart form, read from a sequence of section tables.
+template <>
+struct Stack<engine::MultipartForm> {
+  static engine::MultipartForm Get(lua_State* L, int idx) {
+    engine::MultipartForm form;
+    if (lua_type(L, idx) <= LUA_TNIL) return form;
     if (lua_type(L, idx) != LUA_TTABLE) detail::ThrowMismatch(L, idx, "table of form sections");
     idx = lua_absindex(L, idx);
     const int top = lua_gettop(L);
@@ -145,10 +148,10 @@ struct Stack<Common::Utils::FormSections> {
         auto fileName = field("fileName");
         if (data || fileName) {
           std::string bytes = data.value_or("");
-          sections.form.AddFile(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+          form.AddFile(std::move(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
                                 fileName.value_or(""), field("contentType").value_or(""));
         } else {
-          sections.form.AddField(std::move(name), field("value").value_or(""));
+          form.AddField(std::move(name), field("value").value_or(""));
         }
         lua_settop(L, top);
       }
@@ -156,52 +159,29 @@ struct Stack<Common::Utils::FormSections> {
       lua_settop(L, top);
       throw;
     }
-    return sections;
+    return form;
   }
   static std::string Name(const Registry&) { return "{section}"; }
   // Declared only, so the script surface documents the parameter as "{section}"; forms are never
   // pushed to scripts (a use fails to link).
-  static void Push(lua_State* L, const Common::Utils::FormSections& sections);
+  static void Push(lua_State* L, const engine::MultipartForm& form);
 };
 
 }  // namespace engine::lua
 
 namespace Common::Utils {
 
-using engine::lua::bindings::CallScript;
 using engine::lua::bindings::RegisterContentTypes;
 
 namespace {
 
-HTTPResult ResultCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](engine::WebRequest& request) {
-    if (!fn.ref().IsOpen()) return;
-    CallScript(where, fn, std::make_shared<ScriptWebRequest>(request));
-  };
-}
-
-HTTPProgress ProgressCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](float progress, std::uint64_t compBytes, std::uint64_t totalBytes) {
-    CallScript(where, fn, progress, compBytes, totalBytes);
-  };
-}
-
-HTTPFailed FailedCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](std::int64_t errCode, const std::string& errMsg) {
-    CallScript(where, fn, errCode, errMsg);
-  };
-}
-
 // The received bytes opened as a bundle for the success callback; a body that does not open goes to
 // the failure callback.
-void GetAssetBundle(HTTPManager& http, std::string url, LuaFunction succeed, LuaFunction failed) {
-  HTTPFailed fail = FailedCallbackOf("Common.Utils.HTTPManager.GetAssetBundle", failed);
+void GetAssetBundle(HTTPManager& http, std::string url, HTTPSucceed<std::shared_ptr<engine::AssetBundle>> succeed,
+                    HTTPFailed fail) {
   HTTPSucceed<AssetBundle> opened;
-  if (succeed || failed) {
-    opened = [url, succeed, fail](const AssetBundle& received) {
+  if (succeed || fail) {
+    opened = [url, succeed = std::move(succeed), fail](const AssetBundle& received) {
       std::string error;
       auto bytes = received.bytes();
       const size_t slash = url.find_last_of("/\\");
@@ -212,7 +192,7 @@ void GetAssetBundle(HTTPManager& http, std::string url, LuaFunction succeed, Lua
         if (fail) fail(200, "not a content bundle: " + error);
         return;
       }
-      CallScript("Common.Utils.HTTPManager.GetAssetBundle", succeed, bundle);
+      if (succeed) succeed(bundle);
     };
   }
   http.GetAssetBundle(std::move(url), std::move(opened), std::move(fail));
@@ -270,7 +250,7 @@ void RegisterNetApi(engine::lua::Registry& registry) {
                       [](StringMap headers) { HTTPManager::SetHEADERS(std::move(headers)); })
       .Doc("the shared header pairs SendHttpRequest sends, built on first use; "
            "reading gives a copy, assigning replaces the whole table")
-      .Method("EncodeParams", [](HTTPManager& h, const StringMap& params) { return h.EncodeParams(params); })
+      .Method("EncodeParams", &HTTPManager::EncodeParams)
       .Doc("\"name=value&\" for each pair (not escaped), AES-enciphered and Base64 with \"+\" as \"%2B\"; "
            "an error when the cipher is unusable")
       .Method("SendGet",
@@ -293,45 +273,32 @@ void RegisterNetApi(engine::lua::Registry& registry) {
       .Doc("a file's text (\"\" when missing), or for a URL the body of a blocking GET (a failure is logged, "
            "its body returned)")
       .Method("SendHttpRequest",
-              [](HTTPManager& h, std::string url, std::string method, const Map& form, LuaFunction cb) {
-                h.SendHttpRequest(std::move(url), std::move(method), form.value_or(StringMap{}),
-                                  ResultCallbackOf("Common.Utils.HTTPManager.SendHttpRequest", cb));
+              [](HTTPManager& h, std::string url, std::string method, const Map& form, HTTPResult cb) {
+                h.SendHttpRequest(std::move(url), std::move(method), form.value_or(StringMap{}), std::move(cb));
               })
       .Doc("\"GET\" sends url?params, any other method POSTs them, with HEADERS; cb(request) in a later frame; "
            "failures logged")
-      .Method("Get",
-              [](HTTPManager& h, std::string url, Map headers, LuaFunction cb) {
-                h.Get(std::move(url), std::move(headers), ResultCallbackOf("Common.Utils.HTTPManager.Get", cb));
-              })
+      .Method("Get", &HTTPManager::Get)
       .Doc("GET of url with only the given headers (HEADERS not added); "
            "cb(request) gets a copy of the finished request in a later frame")
-      .Method("Post",
-              [](HTTPManager& h, std::string url, Map headers, FormSections form, LuaFunction cb) {
-                h.Post(std::move(url), std::move(headers), std::move(form.form),
-                       ResultCallbackOf("Common.Utils.HTTPManager.Post", cb));
-              })
+      .Method("Post", &HTTPManager::Post)
       .Doc("multipart POST of the form sections ({name, value} or {name, data, fileName, contentType}); "
            "cb(request) in a later frame")
-      .Method("TouchFile",
-              [](HTTPManager& h, std::string url, LuaFunction cb) {
-                h.TouchFile(std::move(url), ResultCallbackOf("Common.Utils.HTTPManager.TouchFile", cb));
-              })
+      .Method("TouchFile", &HTTPManager::TouchFile)
       .Doc("HEAD request for url; cb(request) gets a copy of the finished request in a later frame; "
            "a failure is logged as a plain line")
       .Method("DownloadFile",
-              [](HTTPManager& h, std::string url, std::string fullName, LuaFunction cb, LuaFunction progress,
+              [](HTTPManager& h, std::string url, std::string fullName, HTTPResult cb, HTTPProgress progress,
                  std::optional<int> timeout) {
-                h.DownloadFile(std::move(url), std::move(fullName), ResultCallbackOf("Common.Utils.HTTPManager.DownloadFile", cb),
-                               ProgressCallbackOf("Common.Utils.HTTPManager.DownloadFile", progress), timeout.value_or(0));
+                h.DownloadFile(std::move(url), std::move(fullName), std::move(cb), std::move(progress), timeout.value_or(0));
               })
       .Doc("GET into fullName, replaced only by a whole answer below 400; "
            "progress(fraction, bytes, total) each frame, then cb")
       .Method("UploadFile",
               [](HTTPManager& h, std::string url, std::string strBuffer, const Text& name, const Text& userID,
-                 const Text& server, LuaFunction cb, LuaFunction progress) {
+                 const Text& server, HTTPResult cb, HTTPProgress progress) {
                 h.UploadFile(std::move(url), std::move(strBuffer), name.value_or(""), userID.value_or(""), server.value_or(""),
-                             ResultCallbackOf("Common.Utils.HTTPManager.UploadFile", cb),
-                             ProgressCallbackOf("Common.Utils.HTTPManager.UploadFile", progress));
+                             std::move(cb), std::move(progress));
               })
       .Doc("multipart POST of the Base64-decoded picture as avatar.png with user_id and server fields (name unused); "
            "cb, progress")

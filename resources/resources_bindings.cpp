@@ -38,39 +38,18 @@
 
 namespace Common::Utils {
 
-using engine::lua::bindings::CallScript;
 using engine::lua::bindings::ContentValue;
 using engine::lua::bindings::RegisterContentTypes;
 using engine::lua::bindings::ScriptOperationHandle;
 
 namespace {
 
-using engine::lua::LuaFunction;
 using Handle = ScriptOperationHandle;
 using HandlePtr = std::shared_ptr<ScriptOperationHandle>;
 using Keys = std::vector<engine::ContentKey>;
 using Locations = std::vector<engine::ResourceLocationPtr>;
 
-ResManager::HandleCallback HandleCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](const engine::OperationHandle& h) { CallScript(where, fn, Handle::Of(h)); };
-}
-
-ResManager::ObjectCallback ObjectCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](std::shared_ptr<engine::ContentObject> object) {
-    CallScript(where, fn, ContentValue(object));
-  };
-}
-
-ResManager::GameObjectCallback GameObjectCallbackOf(const char* where, LuaFunction fn) {
-  if (!fn) return {};
-  return [where, fn = std::move(fn)](engine::GameObject* object) { CallScript(where, fn, object); };
-}
-
 void Run(engine::Task task) { CoroutineController::StartGlobalTask(std::move(task)); }
-
-engine::OperationHandle HandleOf(const HandlePtr& handle) { return handle ? handle->handle() : engine::OperationHandle{}; }
 
 engine::SceneLoadMode SceneModeOf(std::optional<int> mode) {
   if (!mode || *mode == 0) return engine::SceneLoadMode::Single;
@@ -93,15 +72,15 @@ std::tuple<Keys, Locations> CullKeys(ResManager& r, const engine::ContentObject*
   return {std::move(keys), std::move(found)};
 }
 
-HandlePtr ClearCache(ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
+engine::OperationHandle ClearCache(ResManager& r, const Keys& keys, const Owner& refer, ResManager::HandleCallback cb) {
   bool onlyLocations = !keys.empty();
   Locations locations;
   for (const auto& key : keys) {
     if (const auto* location = std::get_if<engine::ResourceLocationPtr>(&key)) locations.push_back(*location);
     else onlyLocations = false;
   }
-  if (!refer && !cb && onlyLocations) return Handle::Of(r.ClearDependencyCacheAsync(locations));
-  return Handle::Of(r.ClearDependencyCacheAsync(keys, refer, HandleCallbackOf("Common.Utils.ResManager.ClearDependencyCacheAsync", cb)));
+  if (!refer && !cb && onlyLocations) return r.ClearDependencyCacheAsync(locations);
+  return r.ClearDependencyCacheAsync(keys, refer, std::move(cb));
 }
 
 }  // namespace
@@ -126,11 +105,11 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
       .Method("OnUpdate", &ResManager::OnUpdate)
       .Doc("starts up to 100 queued record loads; the global scheduler already calls it once a frame")
       .Method("CreateReference",
-              [](ResManager& r, const HandlePtr& handle, const Owner& refer) { r.CreateReference(HandleOf(handle), refer); })
+              static_cast<void (ResManager::*)(const engine::OperationHandle&, const Owner&)>(&ResManager::CreateReference))
       .Doc("files the handle under the owner (nil: the global list) so that AUnload releases it; no de-duplication")
-      .Method("Release", [](ResManager& r, const HandlePtr& handle) { r.Release(HandleOf(handle)); })
+      .Method("Release", &ResManager::Release)
       .Doc("releases the handle (every copy turns invalid); it stays in its owner's list")
-      .Method("AUnload", [](ResManager& r, const Owner& refer) { r.AUnload(refer); })
+      .Method("AUnload", &ResManager::AUnload)
       .Doc("releases everything filed under the owner (its records' counts drop, freed at 0, and its handles); "
            "unknown owners are ignored")
       .Method("AUnloadAll", &ResManager::AUnloadAll)
@@ -139,67 +118,60 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
       .Doc("lets the content system forget shared operations nothing holds any more")
       // Asynchronous loads
       .Method("ALoadAsync",
-              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) -> HandlePtr {
+              [](ResManager& r, const Opt& path, const Owner& refer, ResManager::HandleCallback action) -> HandlePtr {
                 if (!action) return Handle::Of(r.ALoadAsync(path.value_or(""), refer));
-                r.ALoadAsync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.ALoadAsync", action));
+                r.ALoadAsync(path.value_or(""), refer, std::move(action));
                 return nullptr;
               })
       .Doc("starts a load filed under owner and returns its handle; "
            "with fn: a record request, fn(handle) when loaded, returns nil")
       .Method("AInstantiateAsync",
-              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
-                r.AInstantiateAsync(path.value_or(""), refer,
-                                    HandleCallbackOf("Common.Utils.ResManager.AInstantiateAsync", action));
+              [](ResManager& r, const Opt& path, const Owner& refer, ResManager::HandleCallback action) {
+                r.AInstantiateAsync(path.value_or(""), refer, std::move(action));
               })
       .Doc("record request instantiating the template: fn(handle) with the new object as Result; "
            "nothing for an empty path")
       .Method("AInstantiateObjectAsync",
-              [](ResManager& r, const Opt& path, LuaFunction action) {
-                r.AInstantiateObjectAsync(path.value_or(""),
-                                          ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectAsync", action));
+              [](ResManager& r, const Opt& path, ResManager::ObjectCallback action) {
+                r.AInstantiateObjectAsync(path.value_or(""), std::move(action));
               })
       .Doc("as LuaAPI_AInstantiateObjectSync: fn gets a fresh plain copy of the asset (nil when it failed)")
       .Method("LuaAPI_ALoadSync",
-              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
-                r.LuaAPI_ALoadSync(path.value_or(""), refer, HandleCallbackOf("Common.Utils.ResManager.LuaAPI_ALoadSync", action));
+              [](ResManager& r, const Opt& path, const Owner& refer, ResManager::HandleCallback action) {
+                r.LuaAPI_ALoadSync(path.value_or(""), refer, std::move(action));
               })
       .Doc("record request for the key's asset: fn(handle) in a later frame, "
            "or at once when the key's record is loaded")
       .Method("LuaAPI_AInstantiateSync",
-              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
-                r.LuaAPI_AInstantiateSync(path.value_or(""), refer,
-                                          HandleCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateSync", action));
+              [](ResManager& r, const Opt& path, const Owner& refer, ResManager::HandleCallback action) {
+                r.LuaAPI_AInstantiateSync(path.value_or(""), refer, std::move(action));
               })
       .Doc("record request instantiating the template: fn(handle) with the new object, at once when already done")
       .Method("LuaAPI_AInstantiateObjectSync",
-              [](ResManager& r, const Opt& path, LuaFunction action) {
-                r.LuaAPI_AInstantiateObjectSync(
-                    path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectSync", action));
+              [](ResManager& r, const Opt& path, ResManager::ObjectCallback action) {
+                r.LuaAPI_AInstantiateObjectSync(path.value_or(""), std::move(action));
               })
       .Doc("record request filed under \"NoRefer\": fn gets a fresh plain copy of the asset (nil when it failed)")
       .Method("LuaAPI_AInstantiateObjectASync",
-              [](ResManager& r, const Opt& path, const Owner& refer, LuaFunction action) {
-                r.LuaAPI_AInstantiateObjectASync(
-                    path.value_or(""), refer, ObjectCallbackOf("Common.Utils.ResManager.LuaAPI_AInstantiateObjectASync", action));
+              [](ResManager& r, const Opt& path, const Owner& refer, ResManager::ObjectCallback action) {
+                r.LuaAPI_AInstantiateObjectASync(path.value_or(""), refer, std::move(action));
               })
       .Doc("record request filed under owner: fn gets a fresh plain copy of the asset (nil when it failed)")
       // Frame-stepped tasks, started on CoroutineController
       .Method("ALoadSync",
-              [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
-                Run(r.ALoadSync(path.value_or(""), ObjectCallbackOf("Common.Utils.ResManager.ALoadSync", action), refer));
+              [](ResManager& r, const Opt& path, ResManager::ObjectCallback action, const Owner& refer) {
+                Run(r.ALoadSync(path.value_or(""), std::move(action), refer));
               })
       .Doc("frame-stepped task: loads, files the handle under owner, then fn(asset, or nil when it failed)")
       .Method("AInstantiateSync",
-              [](ResManager& r, const Opt& path, LuaFunction action, const Owner& refer) {
-                Run(r.AInstantiateSync(path.value_or(""),
-                                       GameObjectCallbackOf("Common.Utils.ResManager.AInstantiateSync", action), refer));
+              [](ResManager& r, const Opt& path, ResManager::GameObjectCallback action, const Owner& refer) {
+                Run(r.AInstantiateSync(path.value_or(""), std::move(action), refer));
               })
       .Doc("frame-stepped task: tracked instantiation filed under the owner; "
            "fn(new engine.GameObject, or nil when it failed)")
       .Method("AInstantiateObjectSync",
-              [](ResManager& r, const Opt& path, LuaFunction action) {
-                Run(r.AInstantiateObjectSync(path.value_or(""),
-                                             ObjectCallbackOf("Common.Utils.ResManager.AInstantiateObjectSync", action)));
+              [](ResManager& r, const Opt& path, ResManager::ObjectCallback action) {
+                Run(r.AInstantiateObjectSync(path.value_or(""), std::move(action)));
               })
       .Doc("frame-stepped task: loads, then fn(a plain copy, or nil when it failed); the load is released at once")
       .Method("PreloadSpriteAltas", [](ResManager& r, const std::string& altasName) { Run(r.PreloadSpriteAltas(altasName)); })
@@ -211,50 +183,33 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
               })
       .Doc("instantiates under parent within the call, filed under the key; nil when no template has the key; "
            "a failure raises")
-      .Method("LuaAPI_LoadSpriteAltasSync",
-              [](ResManager& r, const std::string& path, const Owner& refer) {
-                return Handle::Of(r.LuaAPI_LoadSpriteAltasSync(path, refer));
-              })
+      .Method("LuaAPI_LoadSpriteAltasSync", &ResManager::LuaAPI_LoadSpriteAltasSync)
       .Doc("loads the sprite atlas within the call; the done handle is filed under owner (empty when no atlas has the "
            "key)")
-      .Method("LuaAPI_LoadMaterialSync",
-              [](ResManager& r, const std::string& path, const Owner& refer) {
-                return Handle::Of(r.LuaAPI_LoadMaterialSync(path, refer));
-              })
+      .Method("LuaAPI_LoadMaterialSync", &ResManager::LuaAPI_LoadMaterialSync)
       .Doc("loads the material within the call; the done handle is filed under owner (empty when no material has the "
            "key)")
-      .Method("LuaAPI_LoadTextureSync",
-              [](ResManager& r, const std::string& path, const Owner& refer) {
-                return Handle::Of(r.LuaAPI_LoadTextureSync(path, refer));
-              })
+      .Method("LuaAPI_LoadTextureSync", &ResManager::LuaAPI_LoadTextureSync)
       .Doc("loads the texture within the call; the done handle is filed under owner (empty when no texture has the "
            "key)")
       // Scenes
       .Method("ALoadSceneAsync",
               [](ResManager& r, const std::string& path, std::optional<int> loadMode, std::optional<bool> activateOnLoad,
                  std::optional<int> priority) {
-                return Handle::Of(r.ALoadSceneAsync(path, SceneModeOf(loadMode), activateOnLoad.value_or(true),
-                                                    priority.value_or(100)));
+                return r.ALoadSceneAsync(path, SceneModeOf(loadMode), activateOnLoad.value_or(true), priority.value_or(100));
               })
       .Doc("loads a scene (mode 0 single, 1 additive; activate false keeps it inactive); "
            "not filed: releasing unloads it")
       .Method("UnloadSceneAsync",
-              [](ResManager& r, const HandlePtr& handle, std::optional<bool> autoReleaseHandle) {
-                return Handle::Of(r.UnloadSceneAsync(HandleOf(handle), autoReleaseHandle.value_or(true)));
+              [](ResManager& r, const engine::OperationHandle& handle, std::optional<bool> autoReleaseHandle) {
+                return r.UnloadSceneAsync(handle, autoReleaseHandle.value_or(true));
               })
       .Doc("destroys a loaded scene's objects at once, releasing its handle unless autoRelease is false; "
            "fails for other handles")
       // Catalogs and content updates
-      .Method("AutoUpdateInitializeAsync",
-              [](ResManager& r, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(
-                    r.AutoUpdateInitializeAsync(refer, HandleCallbackOf("Common.Utils.ResManager.AutoUpdateInitializeAsync", cb)));
-              })
+      .Method("AutoUpdateInitializeAsync", &ResManager::AutoUpdateInitializeAsync)
       .Doc("initialises the content system from settings.json and its catalogs; Result is the first catalog's locator")
-      .Method("ALoadRuntimeData",
-              [](ResManager& r, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(r.ALoadRuntimeData(refer, HandleCallbackOf("Common.Utils.ResManager.ALoadRuntimeData", cb)));
-              })
+      .Method("ALoadRuntimeData", &ResManager::ALoadRuntimeData)
       .Doc("reads <runtime path>/settings.json; Result is the runtime settings object; cb(handle) when done")
       .Method("AGetRemoteCatalogUrl",
               [](const ResManager& r, const engine::ContentObject* runTimeData) {
@@ -265,16 +220,10 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
       .Method("AGetCachedCatalogUrl", &ResManager::AGetCachedCatalogUrl)
       .Doc("the content cache folder's path for the URL's file name; "
            "\"\" with an error line when the name would leave the folder")
-      .Method("CheckCatalog",
-              [](ResManager& r, const std::string& url, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(r.CheckCatalog(url, refer, HandleCallbackOf("Common.Utils.ResManager.CheckCatalog", cb)));
-              })
+      .Method("CheckCatalog", &ResManager::CheckCatalog)
       .Doc("fetches the URL with \".json\" made \".hash\"; Result is an engine.TextAsset of the remote hash; "
            "cb(handle) when done")
-      .Method("UpdateCatalogs",
-              [](ResManager& r, const std::string& cachePath, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(r.UpdateCatalogs(cachePath, refer, HandleCallbackOf("Common.Utils.ResManager.UpdateCatalogs", cb)));
-              })
+      .Method("UpdateCatalogs", &ResManager::UpdateCatalogs)
       .Doc("drops every loaded catalog, then loads the one at cachePath; Result is its location map; "
            "cb(handle) when done")
       .Method("GetAssetBundleMap",
@@ -283,17 +232,9 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
            "a bad text raises, the map stays empty")
       .Method("CullAndConvertValidKeyList", &CullKeys)
       .Doc("the \"Update Res\" key and the bundle locations still to download; appended to keyList when given")
-      .Method("GetDownloadSizeAsync",
-              [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(
-                    r.GetDownloadSizeAsync(keys, refer, HandleCallbackOf("Common.Utils.ResManager.GetDownloadSizeAsync", cb)));
-              })
+      .Method("GetDownloadSizeAsync", &ResManager::GetDownloadSizeAsync)
       .Doc("Result is the number of bytes the keys' bundles still need to download; done at once, cb in a later frame")
-      .Method("DownloadDependenciesAsync",
-              [](ResManager& r, const Keys& keys, const Owner& refer, LuaFunction cb) {
-                return Handle::Of(r.DownloadDependenciesAsync(
-                    keys, refer, HandleCallbackOf("Common.Utils.ResManager.DownloadDependenciesAsync", cb)));
-              })
+      .Method("DownloadDependenciesAsync", &ResManager::DownloadDependenciesAsync)
       .Doc("fetches the keys' bundles not cached yet (CRC-checked); "
            "fails naming the first failure once the rest finished")
       .Method("ClearDependencyCacheAsync", &ClearCache)
@@ -303,18 +244,13 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
       .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); })
       .Doc("the built-in and bundle path, absent in this build: logs an error line and returns nil")
       .Method("LoadCoroutine",
-              [](ResManager& r, const std::string& path, LuaFunction loaded) {
-                r.LoadCoroutine(path, ObjectCallbackOf("Common.Utils.ResManager.LoadCoroutine", loaded));
+              [](ResManager& r, const std::string& path, ResManager::ObjectCallback loaded) {
+                r.LoadCoroutine(path, std::move(loaded));
               })
       .Doc("the built-in and bundle path, absent in this build: an error line and fn(nil) at once")
       .Method("LoadAsync",
-              [](ResManager& r, const std::string& path, LuaFunction loaded, LuaFunction progress) {
-                ResManager::ProgressCallback onProgress;
-                if (progress) {
-                  onProgress = [progress](float value) { CallScript("Common.Utils.ResManager.LoadAsync", progress, value); };
-                }
-                r.LoadAsync(path, ObjectCallbackOf("Common.Utils.ResManager.LoadAsync", loaded), onProgress);
-              })
+              [](ResManager& r, const std::string& path, ResManager::ObjectCallback loaded,
+                 ResManager::ProgressCallback progress) { r.LoadAsync(path, std::move(loaded), progress); })
       .Doc("the built-in and bundle path, absent in this build: an error line, then progress(1) and fn(nil) at once")
       .Method("LoadInstantiate",
               [](ResManager& r, const std::string& path) { return ContentValue(r.LoadInstantiate(path)); })

@@ -9,7 +9,6 @@
 #include "engine/content/scene_instance.h"
 #include "engine/content/text_asset.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/registry.h"
 
@@ -73,11 +72,6 @@ engine::lua::LuaValue ContentValue(const std::shared_ptr<engine::ContentObject>&
   return engine::lua::LuaValue(object);
 }
 
-void LogCallbackError(const char* where, const engine::lua::LuaError& error) {
-  engine::Log::Write(engine::LogKind::Exception, std::string(where) + " callback: " + error.message(),
-                     error.traceback());
-}
-
 void RegisterContentTypes(engine::lua::Registry& registry) {
   if (registry.Find(typeid(ScriptOperationHandle)) != nullptr) return;
   using Handle = ScriptOperationHandle;
@@ -101,11 +95,8 @@ void RegisterContentTypes(engine::lua::Registry& registry) {
       .Getter("DebugName", [](const Handle& h) { return h.handle().DebugName(); })
       .Doc("what the operation is about, for logs (a key, \"Instantiate x\")")
       .Method("OnCompleted",
-              [](const Handle& h, engine::lua::LuaFunction fn) {
-                if (!fn) return;
-                h.handle().OnCompleted([fn = std::move(fn)](const engine::OperationHandle& done) {
-                  CallScript("engine.OperationHandle.OnCompleted", fn, Handle::Of(done));
-                });
+              [](const Handle& h, std::function<void(const engine::OperationHandle&)> fn) {
+                if (fn) h.handle().OnCompleted(std::move(fn));
               })
       .Doc("fn(handle) in a later frame (the next when already done); skipped when the handle was released by then")
       .Method("Release", [](const Handle& h) { return h.handle().Release(); })

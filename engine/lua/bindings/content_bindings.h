@@ -25,6 +25,7 @@
 #include "engine/content/resource_location.h"
 #include "engine/lua/error.h"
 #include "engine/lua/function.h"
+#include "engine/lua/script_callback.h"
 #include "engine/lua/shared_object.h"
 #include "engine/lua/value.h"
 
@@ -76,23 +77,38 @@ class ScriptOperationHandle {
 // boolean of a value result; else the object itself (shared).
 engine::lua::LuaValue ContentValue(const std::shared_ptr<engine::ContentObject>& object);
 
-// Logs a script callback's error (kind exception): "<where> callback: <message>" with its traceback.
-void LogCallbackError(const char* where, const engine::lua::LuaError& error);
-
-// Calls a script function from host code. A script error is logged (LogCallbackError) instead of
-// reaching the host code that called back, whose bookkeeping must go on; an empty function, or one
-// whose environment has closed, is skipped.
-template <typename... A>
-void CallScript(const char* where, const engine::lua::LuaFunction& fn, const A&... args) {
-  if (!fn || !fn.ref().IsOpen()) return;
-  try {
-    fn.Call(args...);
-  } catch (const engine::lua::LuaError& e) {
-    LogCallbackError(where, e);
-  }
-}
+// Calling script callbacks from host code (engine/lua/script_callback.h).
+using engine::lua::CallScript;
+using engine::lua::LogCallbackError;
 
 // Declares the classes above (once per registry; later calls do nothing).
 void RegisterContentTypes(engine::lua::Registry& registry);
 
 }  // namespace engine::lua::bindings
+
+namespace engine::lua {
+
+// An operation handle crosses as its script view (engine.OperationHandle); nil reads as an empty handle.
+template <>
+struct Stack<engine::OperationHandle> {
+  using View = std::shared_ptr<bindings::ScriptOperationHandle>;
+  static void Push(lua_State* L, const engine::OperationHandle& handle) {
+    Stack<View>::Push(L, bindings::ScriptOperationHandle::Of(handle));
+  }
+  static engine::OperationHandle Get(lua_State* L, int idx) {
+    View view = Stack<View>::Get(L, idx);
+    return view ? view->handle() : engine::OperationHandle{};
+  }
+  static std::string Name(const Registry& registry) { return Stack<View>::Name(registry); }
+};
+// A typed handle is pushed as its plain handle.
+template <typename T>
+struct Stack<engine::TypedOperationHandle<T>> : Stack<engine::OperationHandle> {};
+
+// A content object handed to a script callback crosses as ContentValue shows it.
+template <>
+struct CallbackArgument<std::shared_ptr<engine::ContentObject>> {
+  static LuaValue Of(const std::shared_ptr<engine::ContentObject>& object) { return bindings::ContentValue(object); }
+};
+
+}  // namespace engine::lua

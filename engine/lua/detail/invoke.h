@@ -17,6 +17,7 @@
 #include "engine/lua/detail/callable.h"
 #include "engine/lua/detail/guard.h"
 #include "engine/lua/host_object.h"
+#include "engine/lua/script_callback.h"
 #include "engine/lua/stack.h"
 
 namespace engine::lua::detail {
@@ -29,6 +30,10 @@ concept Pushable = requires(lua_State* L, const T& value) { Stack<T>::Push(L, va
 
 template <typename T>
 struct IsTuple : std::false_type {};
+template <typename T>
+struct IsStdFunction : std::false_type {};
+template <typename R, typename... A>
+struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
 template <typename... T>
 struct IsTuple<std::tuple<T...>> : std::true_type {};
 
@@ -61,10 +66,16 @@ int InvokeAndPush(lua_State* L, Call&& call) {
   }
 }
 
+// A std::function<void(...)> parameter calls its script function through CallScript, so an error
+// in it is logged under the member's name instead of reaching the host code that calls back.
 template <typename A>
 StackType<A> GetArg(lua_State* L, int idx, int number, const MemberInfo& member) {
   try {
-    return Stack<StackType<A>>::Get(L, idx);
+    if constexpr (kHostCallback<StackType<A>>) {
+      return HostCallback<StackType<A>>::Of(member.fullName, Stack<LuaFunction>::Get(L, idx));
+    } else {
+      return Stack<StackType<A>>::Get(L, idx);
+    }
   } catch (const ConversionError& e) {
     ThrowBadArgument(member, number, e);
   }
@@ -234,6 +245,8 @@ std::string NameOfType(const Registry& registry) {
   using V = StackType<T>;
   if constexpr (IsTuple<V>::value) {
     return TupleNames<V>(registry, std::make_index_sequence<std::tuple_size_v<V>>{});
+  } else if constexpr (IsStdFunction<V>::value) {
+    return Stack<LuaFunction>::Name(registry);
   } else if constexpr (std::is_class_v<V> && !Pushable<V>) {
     return Stack<V*>::Name(registry);
   } else {
