@@ -16,11 +16,10 @@ namespace {
 
 class NetApiTest : public webtest::WebTest {
  protected:
-  NetApiTest() : saved_(HTTPManager::HEADERS()) {
+  NetApiTest() {
     server_.Route("/hello", testsupport::Reply{.body = "hi", .headers = {{"X-Test", "yes"}}});
     lua_.Run("http = Common.Utils.HTTPManager.Instance URL = '" + server_.Url("") + "'");
   }
-  ~NetApiTest() override { HTTPManager::SetHEADERS(saved_); }
 
   void Await(const std::string& condition) {
     ASSERT_TRUE(StepUntil([&] { return lua_.Str(condition) == "true"; })) << condition;
@@ -31,7 +30,6 @@ class NetApiTest : public webtest::WebTest {
     return names;
   }
 
-  Common::Utils::StringMap saved_;
   luaapitest::HostApiLua lua_;
 };
 
@@ -116,4 +114,29 @@ TEST_F(NetApiTest, PostSendsTheScriptsFormSectionsInOrder) {
   EXPECT_EQ(parts[1].name, "file");
   EXPECT_EQ(parts[1].data, std::string("\x01\x00\x02", 3));
   EXPECT_EQ(parts[1].fileName + " " + parts[1].contentType, "a.bin application/x-test");
+}
+
+TEST_F(NetApiTest, ACallbacksErrorIsLoggedUnderItsMemberAndLaterRequestsStillAnswer) {
+  lua_.Run(R"(
+    http:Get(URL .. '/hello', nil, function(r) error('callback broke') end)
+    http:TouchFile(URL .. '/hello', nil))");
+  ASSERT_TRUE(StepUntil([&] { return !log_->Messages(engine::LogKind::Exception).empty(); }));
+  const std::string logged = log_->Messages(engine::LogKind::Exception).at(0);
+  EXPECT_EQ(logged.rfind("Common.Utils.HTTPManager.Get callback: ", 0), 0u) << logged;
+  EXPECT_NE(logged.find("callback broke"), std::string::npos) << logged;
+
+  lua_.Run("http:Get(URL .. '/hello', nil, function(r) after = r.text end)");
+  Await("after == 'hi'");
+}
+
+TEST_F(NetApiTest, GetAssetBundleHandsABodyThatIsNoBundleToTheFailureCallback) {
+  server_.Route("/bundle", testsupport::Reply{.body = "zipbytes"});
+  lua_.Run(R"(
+    http:GetAssetBundle(URL .. '/bundle', function(b) opened = b end, function(code, message)
+      notBundle = code .. ' ' .. message
+    end)
+    http:GetAssetBundle(URL .. '/missing', nil, function(code) missing = code end))");
+  Await("notBundle ~= nil and missing ~= nil");
+  EXPECT_EQ(lua_.Str("notBundle").rfind("200 not a content bundle: ", 0), 0u) << lua_.Str("notBundle");
+  EXPECT_EQ(lua_.Str("tostring(missing) .. ' ' .. tostring(opened)"), "404 nil");
 }

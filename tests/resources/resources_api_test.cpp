@@ -117,3 +117,21 @@ TEST_F(ResourcesApiTest, ArgumentsOfTheWrongTypeGiveTheBridgesError) {
   for (const Case& c : cases) EXPECT_THAT(lua_.ErrorOf(c.code), HasSubstr(c.error)) << c.code;
   EXPECT_TRUE(res().m_dictReferAssetInfo.empty() && res().m_dictObjectAssets.empty()) << "nothing was filed";
 }
+
+TEST_F(ResourcesApiTest, HandlesCrossAsParametersAndResultsAndObjectCallbacksGetTheContent) {
+  lua_.Run(R"(
+    h = res:ALoadAsync(KEY, 'owner')
+    res:LuaAPI_AInstantiateObjectSync(KEY, function(copy) copied = copy.text end)
+    res:AInstantiateSync('Assets/Res/Text/Box.template.json', function(g) made = g end, 'owner'))");
+  StepUntil("h.IsDone and copied ~= nil and made ~= nil");
+  EXPECT_EQ(lua_.Str("copied"), "hello");
+  EXPECT_THAT(lua_.Str("made.name"), HasSubstr("Box"));
+
+  lua_.Run(R"(
+    res:CreateReference(h, 'second owner')
+    res:Release(h)
+    res:Release(nil))");
+  EXPECT_EQ(lua_.Str("h:IsValid()"), "false");
+  EXPECT_EQ(lua_.Str("res:LuaAPI_LoadTextureSync('no such texture', nil):IsValid()"), "false")
+      << "a typed handle comes back as an engine.OperationHandle";
+}
