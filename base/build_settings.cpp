@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/json_parse.h"
 
@@ -10,9 +11,15 @@ namespace Game {
 
 namespace {
 
-BuildSettings& Stored() {
-  static BuildSettings settings;
-  return settings;
+// The settings an engine was given: a run configures them once and they end with its engine.
+struct EngineBuildSettings {
+  static constexpr engine::ServiceStage kServiceStage = engine::ServiceStage::Platform;
+  BuildSettings settings;
+};
+
+const BuildSettings& Defaults() {
+  static const BuildSettings defaults;
+  return defaults;
 }
 
 bool ReadText(const rapidjson::Value& doc, const char* name, std::string* out, std::string* error) {
@@ -85,8 +92,14 @@ std::optional<BuildSettings> BuildSettings::Parse(const std::string& json, std::
   return s;
 }
 
-const BuildSettings& BuildSettings::Current() { return Stored(); }
+const BuildSettings& BuildSettings::Current() {
+  if (!engine::Engine::HasCurrent()) return Defaults();
+  const auto* given = engine::Engine::Current().services().Find<EngineBuildSettings>();
+  return given ? given->settings : Defaults();
+}
 
-void BuildSettings::Set(BuildSettings settings) { Stored() = std::move(settings); }
+void BuildSettings::Set(BuildSettings settings) {
+  engine::Engine::Current().services().Get<EngineBuildSettings>().settings = std::move(settings);
+}
 
 }  // namespace Game

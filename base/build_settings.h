@@ -32,8 +32,10 @@ struct BuildSettings {
   // the wrong type returns none and sets *error to a reason naming the member.
   static std::optional<BuildSettings> Parse(const std::string& json, std::string* error);
 
-  // The settings in use (defaults until Set is called by the runner).
+  // The settings of the current engine: the defaults until Set is called under it (and with no
+  // engine running).
   static const BuildSettings& Current();
+  // Gives the current engine its settings; they end with it. Throws std::logic_error with no engine.
   static void Set(BuildSettings settings);
 };
 

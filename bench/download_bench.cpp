@@ -139,13 +139,17 @@ Totals curl_batches;
 
 enum class Pacing { TightLoop, SixtyFps };
 
-// One batch of the download manager into a fresh persistent folder; false when it failed.
-bool RunDownloader(benchmark::State& state, engine::Engine& engine, Pacing pacing, Totals& totals,
-                   double& frames) {
+// One batch of the download manager as a first start: a fresh engine over a fresh persistent
+// folder; false when it failed.
+bool RunDownloader(benchmark::State& state, Pacing pacing, Totals& totals, double& frames) {
   const Corpus& files = Files();
   testsupport::TempDir data;
+  engine::Engine engine;  // first: what is set below belongs to it
+  Game::BuildSettings settings;
+  settings.content_cache_folder = "cache";
+  Game::BuildSettings::Set(settings);
+  Game::GameDefine::ASSETS_CDN_URL = files.server.Url("/cdn");
   engine.application().persistentDataPath = data.path().string();
-  Downloader::ForgetCachedList();
   std::vector<std::shared_ptr<DownloadItem>> items;
   for (int i = 0; i < kFileCount; ++i) {
     items.push_back(std::make_shared<DownloadItem>(files.Url(i), "", "h", files.crcs[i], kFileSize));
@@ -182,19 +186,13 @@ bool RunDownloader(benchmark::State& state, engine::Engine& engine, Pacing pacin
 
 void DownloadManager(benchmark::State& state, Pacing pacing, bool log_enabled) {
   Files();
-  engine::Engine engine;  // first: what is set below belongs to it
-  Game::BuildSettings settings;
-  settings.content_cache_folder = "cache";
-  Game::BuildSettings::Set(settings);
-  Game::GameDefine::ASSETS_CDN_URL = Files().server.Url("/cdn");
   engine::Log::SetEnabled(log_enabled);
   Totals totals;
   double frames = 0;
   for (auto _ : state) {
-    if (!RunDownloader(state, engine, pacing, totals, frames)) break;
+    if (!RunDownloader(state, pacing, totals, frames)) break;
   }
   engine::Log::SetEnabled(true);
-  Downloader::ForgetCachedList();
   if (totals.batches == 0) return;
   totals.Report(state);
   state.counters["frames/batch"] = frames / totals.batches;

@@ -269,7 +269,6 @@ Start StartToGame(const fs::path& data, Route route, bool fresh, bool paced = fa
     start.error = confirmed ? EachBundleOnce(*server) : "no confirmation pop-up on a fresh install";
   engine->Quit();
   engine.reset();
-  client::ForgetClient();
   return start;
 }
 

@@ -143,7 +143,7 @@ struct Ground {
     engine->packageFiles().SetRoot(root / "package");
     engine->application().persistentDataPath = (root / "data").string();
     Common::Extend::KeyedAssetsEx::Init();
-    Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+    Common::Extend::KeyedAssetsEx::InstallTransformFunc();
     auto init = engine::ContentSystem::Instance().InitializeAsync();
     if (init.Status() != engine::OperationStatus::Succeeded) throw std::runtime_error("initialisation failed: " + init.Error());
     ResManager::Instance()->GetAssetBundleMap(catalog_text);

@@ -2,13 +2,28 @@
 #include "boot/localization_manager.h"
 
 #include "engine/content/text_asset.h"
+#include "engine/core/engine_services.h"
 #include "engine/core/log.h"
 #include "resources/res_manager.h"
 #include "storage/serialization.h"
 
-std::string LocalizationManager::curLanguage = "ChineseSimplified";
+namespace {
+constexpr const char* kFirstLanguage = "ChineseSimplified";
+}  // namespace
+
+std::string LocalizationManager::curLanguage = kFirstLanguage;
 bool LocalizationManager::Initialize = false;
 engine::Event<> LocalizationManager::Localizers;
+
+// Scripts write the language and the flag directly, so there is no first use to hook: each engine
+// ends with them put back, and the next run loads its table afresh. The refresh callbacks point
+// into that engine's text elements, which do not all get their disable hook when it goes.
+const bool LocalizationManager::kForgottenWithEachEngine = (engine::EngineServices::EveryEngineEnd([] {
+                                                              curLanguage = kFirstLanguage;
+                                                              Initialize = false;
+                                                              Localizers.RemoveAllListeners();
+                                                            }),
+                                                            true);
 
 std::string LocalizationManager::TableKey(const std::string& language) { return "Assets/Res/Text/" + language + ".txt"; }
 

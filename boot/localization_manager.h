@@ -21,11 +21,12 @@ class LocalizationManager : public Common::Template::Singleton<LocalizationManag
   static constexpr const char* kTypeName = "LocalizationManager";
   using Callback = std::function<void()>;
 
-  // The language whose table is (to be) loaded; "ChineseSimplified" at start.
+  // The language whose table is (to be) loaded; "ChineseSimplified" at the start of each engine.
   static std::string curLanguage;
-  // False until the first table load has completed; never reset.
+  // False until the first table load under the current engine has completed.
   static bool Initialize;
-  // Refresh callbacks of the registered text elements (GameVoidDelegate).
+  // Refresh callbacks of the registered text elements (GameVoidDelegate); none at the start of each
+  // engine.
   static engine::Event<> Localizers;
 
   // Makes language current and loads its table, unless it is current and a table is loaded; cb
@@ -44,5 +45,6 @@ class LocalizationManager : public Common::Template::Singleton<LocalizationManag
   static std::string TableKey(const std::string& language);
 
  private:
+  static const bool kForgottenWithEachEngine;  // registers putting the three statics above back
   Common::Utils::OrderedMap<std::string> dic_;
 };

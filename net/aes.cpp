@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/build_settings.h"
+#include "engine/core/engine_services.h"
 #include "storage/base64.h"
 
 namespace Common::Utils {
@@ -22,6 +23,11 @@ CipherSettings& Settings() {
   static CipherSettings settings;
   return settings;
 }
+
+// The settings are read from a run's build settings; they may be set before any engine exists (the
+// server tools), so they are dropped at the end of every engine rather than of one.
+[[maybe_unused]] const bool kForgottenWithEachEngine =
+    (engine::EngineServices::EveryEngineEnd([] { Settings() = {}; }), true);
 
 using Bytes = std::vector<std::uint8_t>;
 

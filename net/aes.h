@@ -40,7 +40,7 @@ class AES {
   static std::string Decrypt(const std::vector<std::uint8_t>& cipherBytes, std::string_view password = {},
                              std::string_view salt = {}, std::string_view initialVector = {});
 
-  // Sets the pass phrase and vector in use.
+  // Sets the pass phrase and vector in use, until an engine ends (the next run configures its own).
   static void SetCipherSettings(std::string passphrase, std::string initVector);
   // The package's build settings, each overridden by the environment variable
   // GAMECLIENT_CIPHER_PASSPHRASE / GAMECLIENT_CIPHER_VECTOR when that is set.

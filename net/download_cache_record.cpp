@@ -1,5 +1,6 @@
 // The download cache record "CachedFiles.txt": the map form of the cache map, written crash-safe.
 #include "base/build_settings.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "net/downloader.h"
 #include "storage/atomic_file.h"
@@ -58,11 +59,13 @@ Downloader::CachedMap Load() {
 
 Downloader::CachedMap& Downloader::CachedList() {
   DownloadCacheRecord::RegisterOnce();
-  if (!Stored()) Stored() = Load();
+  if (!Stored()) {
+    Stored() = Load();
+    // The record in memory belongs to this engine's run: the next engine reads the file again.
+    engine::Engine::Current().services().AtEnd([] { Stored().reset(); });
+  }
   return *Stored();
 }
-
-void Downloader::ForgetCachedList() { Stored().reset(); }
 
 bool Downloader::SerializationCachedFile() {
   Record::Map copy;

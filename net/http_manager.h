@@ -39,7 +39,8 @@ class HTTPManager : public Common::Template::Singleton<HTTPManager> {
  public:
   static constexpr const char* kTypeName = "Common.Utils.HTTPManager";
 
-  // The shared header table, built on first use; replacing a value keeps its position.
+  // The shared header table, built on first use under an engine and dropped when that engine ends;
+  // replacing a value keeps its position.
   static StringMap& HEADERS();
   static void SetHEADERS(StringMap headers);
 

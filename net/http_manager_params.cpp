@@ -1,6 +1,7 @@
 // HTTPManager's header table, parameter string, parameter cipher and answer decoding.
 #include <rapidjson/document.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/json_parse.h"
 #include "engine/core/log.h"
 #include "net/aes.h"
@@ -34,14 +35,21 @@ std::optional<StringMap>& StoredHeaders() {
   return headers;
 }
 
+// The table is run state: it ends with the engine it was first stored under.
+void StoreHeaders(StringMap headers) {
+  const bool first = !StoredHeaders();
+  StoredHeaders() = std::move(headers);
+  if (first) engine::Engine::Current().services().AtEnd([] { StoredHeaders().reset(); });
+}
+
 }  // namespace
 
 StringMap& HTTPManager::HEADERS() {
-  if (!StoredHeaders()) StoredHeaders() = BuildHeaders();
+  if (!StoredHeaders()) StoreHeaders(BuildHeaders());
   return *StoredHeaders();
 }
 
-void HTTPManager::SetHEADERS(StringMap headers) { StoredHeaders() = std::move(headers); }
+void HTTPManager::SetHEADERS(StringMap headers) { StoreHeaders(std::move(headers)); }
 
 std::string HTTPManager::ParamString(const StringMap& params) {
   std::string out;

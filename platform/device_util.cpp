@@ -21,30 +21,43 @@ float DeviceUtil::m_OffsetHeight = 0;
 std::unique_ptr<DeviceBase> DeviceUtil::m_Device;
 
 namespace {
-std::string& SelectedPlatform() {
-  static std::string platform = "linux";
-  return platform;
+constexpr const char* kDefaultPlatform = "linux";
+
+// The platform a run chose for its engine; it ends with the engine.
+struct SelectedPlatform {
+  static constexpr engine::ServiceStage kServiceStage = engine::ServiceStage::Platform;
+  std::string name = kDefaultPlatform;
+};
+
+// The device and what was read through it: a new device starts from nothing.
+void ForgetDevice() {
+  DeviceUtil::m_Device.reset();
+  DeviceUtil::UIRoot.reset();
+  DeviceUtil::UIHeight = 0;
+  DeviceUtil::m_OffsetHeight = 0;
 }
 }  // namespace
 
 bool DeviceUtil::UsePlatform(const std::string& platform) {
   if (platform != "linux" && platform != "android" && platform != "ios") {
-    engine::LogWarning("DeviceUtil: unknown platform {0}; it stays {1}", platform, SelectedPlatform());
+    engine::LogWarning("DeviceUtil: unknown platform {0}; it stays {1}", platform, Platform());
     return false;
   }
-  SelectedPlatform() = platform;
-  m_Device.reset();
-  UIRoot.reset();
-  UIHeight = 0;
-  m_OffsetHeight = 0;
+  engine::Engine::Current().services().Get<SelectedPlatform>().name = platform;
+  ForgetDevice();
   return true;
 }
 
-const std::string& DeviceUtil::Platform() { return SelectedPlatform(); }
+const std::string& DeviceUtil::Platform() {
+  static const std::string default_platform = kDefaultPlatform;
+  if (!engine::Engine::HasCurrent()) return default_platform;
+  const auto* selected = engine::Engine::Current().services().Find<SelectedPlatform>();
+  return selected ? selected->name : default_platform;
+}
 
 DeviceBase* DeviceUtil::Device() {
   if (!m_Device) {
-    const std::string& platform = SelectedPlatform();
+    const std::string& platform = Platform();
     if (platform == "android") {
       try {
         m_Device = std::make_unique<Android::AndroidDevice>(engine::NativeSide::CurrentShared(),
@@ -58,9 +71,10 @@ DeviceBase* DeviceUtil::Device() {
       m_Device = std::make_unique<DeviceBase>();
       if (platform == "ios") IOS::IOSWapper::Instance()->InitWapper();
     }
-    // The device talks to this engine's native side and system services: it goes with the engine.
+    // The device talks to this engine's native side and system services, and the interface root
+    // is one of its scene objects: they go with the engine.
     engine::Engine::Current().services().AtEnd([made = m_Device.get()] {
-      if (m_Device.get() == made) m_Device.reset();
+      if (m_Device.get() == made) ForgetDevice();
     });
   }
   return m_Device.get();

@@ -1,7 +1,7 @@
 // DeviceUtil: the one static facade for everything that depends on the device and its native side.
 // Each operation forwards to the device object (Device) unless its comment says otherwise.
 //
-// Which device Device creates follows the selected platform (UsePlatform): "linux" (the default)
+// Which device Device creates follows the engine's platform (UsePlatform): "linux" (the default)
 // and "ios" make a DeviceBase, "android" an AndroidDevice over engine::NativeSide::Current() on the
 // build's activity-delegate class (BuildSettings::android_activity_delegate). Creating the
 // Android device also adds AndroidWapper to the global object, the iOS one IOSWapper, so the
@@ -25,13 +25,16 @@ class DeviceUtil {
   static engine::Ref<engine::RectTransform> UIRoot;
   // A vertical offset in interface units, never above the keyboard height; 0 at start.
   static float m_OffsetHeight;
-  // The device object, created on first use of Device.
+  // The device object, created on first use of Device; it and the interface values above end with
+  // the engine it was made under.
   static std::unique_ptr<DeviceBase> m_Device;
 
-  // Selects the platform ("linux", "android" or "ios") and forgets the device, the interface root
-  // and height and the offset, so the next use of Device creates the selected platform's device.
-  // An unknown name changes nothing: returns false and writes a warning line.
+  // Selects the current engine's platform ("linux", "android" or "ios"; it ends with the engine)
+  // and forgets the device, the interface root and height and the offset, so the next use of
+  // Device creates the selected platform's device. An unknown name changes nothing: returns false
+  // and writes a warning line. Throws std::logic_error with no engine.
   static bool UsePlatform(const std::string& platform);
+  // The current engine's platform; "linux" until UsePlatform (and with no engine running).
   static const std::string& Platform();
 
   // The device object, created on first use (native failures while creating it pass on).

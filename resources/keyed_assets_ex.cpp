@@ -45,7 +45,7 @@ void KeyedAssetsEx::Init() {
   engine::BundleCache::Default().SetRoot(Game::GameDefine::ASSET_CACHED_PATH());
 }
 
-void KeyedAssetsEx::ResetTransformFunc() {
+void KeyedAssetsEx::InstallTransformFunc() {
   engine::ContentSystem& content = engine::ContentSystem::Instance();
   content.SetInternalIdTransform(&KeyedAssetsEx::TransformFunc);
   // The transform points at download-manager files; one that fails to load must not be trusted again.

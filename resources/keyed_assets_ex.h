@@ -47,7 +47,7 @@ class KeyedAssetsEx {
   static void Init();
   // Installs TransformFunc as the content system's internal-id transform, and the download
   // manager's damaged-file hook (a cached file that fails to load leaves its record).
-  static void ResetTransformFunc();
+  static void InstallTransformFunc();
   // The redirect transform: a bundle location's address in the package, the download cache or on
   // the content server; any other location's internal id unchanged. Logs "Source Path->" and
   // "Redirect Path->" for bundles.

@@ -1,4 +1,4 @@
-// Installing a run's settings, and restoring the process-wide ones.
+// Installing a run's settings, and restoring the process-wide one.
 #include "app/gameclient/run_environment.h"
 
 #include <filesystem>
@@ -65,7 +65,6 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
   if (options.connect_timeout > 0) engine::WebSettings::SetConnectTimeout(options.connect_timeout);
   if (options.stall_timeout > 0) engine::WebSettings::SetStallTimeout(options.stall_timeout);
   if (!options.ca_file.empty()) engine::WebSettings::SetCaFile(options.ca_file);
-  env->previous_platform_ = Game::Plat::DeviceUtil::Platform();
   Game::Plat::DeviceUtil::UsePlatform(options.platform);
   engine::NativeSide::SetCurrent(env->native_);
   return env;
@@ -73,7 +72,6 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
 
 RunEnvironment::~RunEnvironment() {
   Game::GameLauncher::SetOffline(previous_offline_);
-  Game::Plat::DeviceUtil::UsePlatform(previous_platform_);
 }
 
 void RunEnvironment::ApplyTo(engine::Engine& engine) const { engine.application().platform = application_platform_; }

@@ -1,6 +1,6 @@
 // The settings a gameclient run changes, checked and set from the options: the web requests'
-// certificate authority and time limits and the native side, on the run's engine (they end with it),
-// and the device layer's platform and the launcher's offline switch, process-wide and put back after.
+// certificate authority and time limits, the native side and the device layer's platform, on the
+// run's engine (they end with it), and the launcher's offline switch, process-wide and put back after.
 #pragma once
 
 #include <fstream>
@@ -24,7 +24,7 @@ class RunEnvironment {
   // opened (emptied) here, so a path that cannot be written fails before the run. On failure
   // changes nothing, returns nullptr and sets *error to a one-line reason.
   static std::unique_ptr<RunEnvironment> Open(const RunOptions& options, std::string* error);
-  // Puts back the platform (which forgets the device) and the offline switch of before.
+  // Puts back the offline switch of before.
   ~RunEnvironment();
   RunEnvironment(const RunEnvironment&) = delete;
   RunEnvironment& operator=(const RunEnvironment&) = delete;
@@ -44,7 +44,6 @@ class RunEnvironment {
   std::string native_log_path_;
   std::ofstream native_log_;
   bool previous_offline_ = false;
-  std::string previous_platform_;
 };
 
 }  // namespace gameclient

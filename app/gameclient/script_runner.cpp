@@ -68,7 +68,7 @@ std::optional<engine::OperationHandle> StartClient(engine::Engine& engine, const
     return std::nullopt;
   }
   Common::Extend::KeyedAssetsEx::Init();
-  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+  Common::Extend::KeyedAssetsEx::InstallTransformFunc();
   content.SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", Game::GameDefine::ASSETS_CDN_URL);
   return start;
 }

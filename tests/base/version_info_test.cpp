@@ -106,8 +106,8 @@ TEST_F(VersionInfoTest, LanguagesAndServerListsFollowTheDevice) {
   Game::BuildSettings settings;
   settings.server_list_dev = {"https://dev/list"};
   settings.server_list_pub = {"https://pub/list"};
-  Game::BuildSettings::Set(settings);
   UseRecord("return { gateway = \"g\", gatelist = { g = { isDebug = \"false\", }, }, }");
+  Game::BuildSettings::Set(settings);
   EXPECT_EQ(GameDefine::CDN(), settings.server_list_pub);
   EXPECT_EQ(GameDefine::ASSET_CACHED_PATH(), (package_.path() / "data").string() + "/content-cache");
 }
@@ -117,18 +117,18 @@ namespace {
 TEST_F(VersionInfoTest, EverythingGameDefineHoldsEndsWithItsEngine) {
   Game::BuildSettings settings;
   settings.server_list_dev = {"https://dev/list"};
-  Game::BuildSettings::Set(settings);
   UseRecord("return { res_ver = \"1100\", }");
+  Game::BuildSettings::Set(settings);
   EXPECT_EQ(GameDefine::CDN(), settings.server_list_dev);
   GameDefine::ASSETS_CDN_URL = "https://cdn";
   VersionInfo::TarStr = "return { res_ver = \"1300\", }";
   EXPECT_EQ(VersionInfo::ResVer(), "1300");
 
   std::filesystem::remove(package_.File("aa/version.txt"));
-  settings.server_list_dev = {"https://other/list"};
-  Game::BuildSettings::Set(settings);
   engine_ = std::make_unique<engine::Engine>();
   PrepareEngine();
+  settings.server_list_dev = {"https://other/list"};
+  Game::BuildSettings::Set(settings);
   engine_->application().persistentDataPath = "/elsewhere";
   EXPECT_EQ(GameDefine::ASSETS_CDN_URL, "");
   EXPECT_FALSE(VersionInfo::TarStr);

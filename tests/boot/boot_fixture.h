@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "base/build_settings.h"
 #include "base/game_define.h"
@@ -21,12 +22,20 @@ class BootTest : public EngineTest {
   BootTest() {
     Game::RegisterFrameworkComponents();
     Game::InstallBootHooks();
-    Game::BuildSettings::Set({});
     PrepareEngine();
   }
 
-  // Points the engine at the test package, the demo's built-in resources and the data folder.
+  // The build settings of this test's runs: given to the current engine and to each one PrepareEngine
+  // sets up after it.
+  void UseSettings(Game::BuildSettings settings) {
+    settings_ = std::move(settings);
+    Game::BuildSettings::Set(settings_);
+  }
+
+  // Points the engine at the test package, the demo's built-in resources and the data folder, with
+  // the test's build settings.
   void PrepareEngine() {
+    Game::BuildSettings::Set(settings_);
     engine_->packageFiles().SetRoot(package_.path());
     engine_->packageFiles().Initialize();
     engine_->resources().SetRoot(std::filesystem::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo/Resources");
@@ -47,6 +56,7 @@ class BootTest : public EngineTest {
   }
 
   TempDir package_;
+  Game::BuildSettings settings_;
 };
 
 }  // namespace testsupport

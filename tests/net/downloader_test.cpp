@@ -32,15 +32,21 @@ std::uint32_t CrcOf(const std::string& text) {
 
 class DownloaderTest : public webtest::WebTest {
  protected:
-  DownloaderTest() {
+  DownloaderTest() { ConfigureRun(); }
+
+  // The current engine as a client over the data folder and the test server's /cdn.
+  void ConfigureRun() {
     Game::BuildSettings settings;
     settings.content_cache_folder = "cache";
     Game::BuildSettings::Set(settings);
     engine_->application().persistentDataPath = data_.path().string();
-    Game::GameDefine::ASSETS_CDN_URL = server_.Url("/cdn").c_str();
-    Downloader::ForgetCachedList();
+    Game::GameDefine::ASSETS_CDN_URL = server_.Url("/cdn");
   }
-  ~DownloaderTest() override { Downloader::ForgetCachedList(); }
+  // A new start of the client: transfers and memory are gone, the data folder stays.
+  void Restart() {
+    engine_ = std::make_unique<engine::Engine>();
+    ConfigureRun();
+  }
 
   // Serves `body` at /cdn/<key>, optionally slowly.
   void Serve(const std::string& key, const std::string& body, bool slow = false) {
@@ -120,7 +126,7 @@ TEST_F(DownloaderTest, FetchesRecordsAndThenServesFromTheCache) {
   EXPECT_EQ(ReadFile(data_.path() / "cache/CachedFiles.txt"), expected);
 
   // A fresh run reads the record back: nothing is fetched again.
-  Downloader::ForgetCachedList();
+  Restart();
   size_t requests = server_.RequestCount();
   DownloadResult again = Downloader::CreateDownload({Item("a/ui.bundle", "h1", CrcOf("AAAA"), 4), Item("b.bundle", "h2", 0, 2)});
   EXPECT_TRUE(again.IsDone());
@@ -206,10 +212,7 @@ TEST_F(DownloaderTest, ABatchKilledMidTransferRestartsConsistently) {
   Serve("slow.bundle", std::string(64 * 1024, 's'), true);
   DownloadResult result = Downloader::CreateDownload({Item("fast.bundle", "h"), Item("slow.bundle", "h")});
   ASSERT_TRUE(StepUntil([&] { return result.downloader()->SucceesCount() == 1; }));
-  engine_ = std::make_unique<engine::Engine>();  // the process dies: transfers gone, memory gone
-  engine_->application().persistentDataPath = data_.path().string();
-  Game::GameDefine::ASSETS_CDN_URL = server_.Url("/cdn");
-  Downloader::ForgetCachedList();
+  Restart();  // the process dies mid-transfer
   EXPECT_FALSE(std::filesystem::exists(CacheFile("slow", "h")));  // no partial file under the final name
   EXPECT_TRUE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/fast.bundle", "h", 0));
   EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/slow.bundle", "h", 0));
@@ -286,7 +289,7 @@ TEST_F(DownloaderTest, ARecordedFileThatIsMissingOrCutShortIsFetchedAgain) {
   std::filesystem::remove(CacheFile("gone", "h1"));
   std::filesystem::resize_file(CacheFile("cut", "h2"), 2);
 
-  Downloader::ForgetCachedList();  // a new start reads the record back
+  Restart();  // a new start reads the record back
   EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/gone.bundle", "h1", CrcOf("GGGG"), 4));
   EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/cut.bundle", "h2", CrcOf("CCCC"), 4));
   DownloadResult again = Downloader::CreateDownload(items());
@@ -308,7 +311,7 @@ TEST_F(DownloaderTest, ADamagedFileReportedByItsLoaderLeavesTheRecordAndIsFetche
   EXPECT_FALSE(Downloader::DropDamagedFile(data_.path() / "cache/other/h.bundle")) << "not a file of the record";
   EXPECT_TRUE(Downloader::DropDamagedFile(path));
   EXPECT_FALSE(std::filesystem::exists(path));
-  Downloader::ForgetCachedList();  // the record on disk says so too
+  Restart();  // the record on disk says so too
   EXPECT_FALSE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/d.bundle", "h", CrcOf("DDDD")));
   Finish(Downloader::CreateDownload({Item("d.bundle", "h", CrcOf("DDDD"), 4)}));
   EXPECT_EQ(server_.RequestsTo("/cdn/d.bundle").size(), 2u);

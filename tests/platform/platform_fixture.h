@@ -23,14 +23,12 @@ inline constexpr const char* kChatPage = "https://chat.example.com/cgi-bin/qm/qr
 class PlatformTest : public testsupport::EngineTest {
  protected:
   PlatformTest() {
-    Game::Plat::DeviceUtil::UsePlatform("linux");
     Game::BuildSettings settings;
     settings.android_activity_delegate = kDelegate;
     settings.chat_group_page = kChatPage;
     Game::BuildSettings::Set(settings);
     engine::NativeSide::SetCurrent(side_);
   }
-  ~PlatformTest() override { Game::BuildSettings::Set({}); }
 
   // From now on every script event is appended to the Lua list `events` as "name,arg,arg".
   void ListenToScriptEvents() {

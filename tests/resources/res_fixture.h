@@ -99,21 +99,19 @@ struct Packed {
 class ResTest : public testsupport::EngineTest {
  protected:
   ResTest() {
-    Common::Utils::Downloader::ForgetCachedList();
     engine::WebSettings::SetCaFile(testsupport::TestServer::CaFile());
     engine_->application().persistentDataPath = dir_.File("data").string();
     engine_->packageFiles().SetRoot(packed().package);
     server_.ServeFolder(packed().server, "/cdn/");
     SetContentBase(server_.Url("/cdn"));
     Common::Extend::KeyedAssetsEx::Init();
-    Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+    Common::Extend::KeyedAssetsEx::InstallTransformFunc();
     auto init = content().InitializeAsync();
     EXPECT_TRUE(init.IsDone());
     EXPECT_EQ(init.Status(), engine::OperationStatus::Succeeded) << init.Error();
     // As the launcher does: the bundle map from the package's catalog.
     res()->GetAssetBundleMap(ReadText(packed().package / "aa/catalog.json"));
   }
-  ~ResTest() override { Common::Utils::Downloader::ForgetCachedList(); }
 
   static ResManager* res() { return ResManager::Instance(); }
   static engine::ContentSystem& content() { return engine::ContentSystem::Instance(); }

@@ -13,7 +13,6 @@
 #include <rapidjson/writer.h>
 
 #include "base/game_define.h"
-#include "boot/localization_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/widgets.h"
@@ -50,13 +49,9 @@ struct Round {
 
 class DemoGameTest : public scripthosttest::ScriptHostTest {
  protected:
-  // A run ends as the application does. After quit no localized text of this engine is left, but
-  // one the game destroyed inside its quit hook never got its disable hook from Engine::Quit and
-  // still listens on the text table's refresh event: drop it so no later test calls into freed
-  // memory.
+  // A run ends as the application does.
   void TearDown() override {
     if (!engine_->hasQuit()) engine_->Quit();
-    LocalizationManager::Localizers.RemoveAllListeners();
   }
   // Packs the demo's assets and version record and mounts them on the current engine.
   void MountDemo() {
@@ -66,7 +61,6 @@ class DemoGameTest : public scripthosttest::ScriptHostTest {
       if (entry.is_regular_file()) files[fs::relative(entry.path(), kDemo).string()] = contenttest::ReadText(entry.path());
     }
     Mount(files);
-    LocalizationManager::curLanguage.clear();  // a new run loads its table afresh
   }
   // Starts the scripts with print recorded in the global list `printed`.
   void StartGame() {

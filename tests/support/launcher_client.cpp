@@ -7,7 +7,6 @@
 #include "base/build_settings.h"
 #include "base/game_define.h"
 #include "boot/game_launcher.h"
-#include "boot/localization_manager.h"
 #include "boot/boot_hooks.h"
 #include "boot/register_components.h"
 #include "engine/content/bundle_cache.h"
@@ -18,7 +17,6 @@
 #include "engine/ui/widgets.h"
 #include "engine/web/web_settings.h"
 #include "net/aes.h"
-#include "net/downloader.h"
 #include "presentation/engine_helper.h"
 #include "resources/res_manager.h"
 #include "tests/support/process.h"
@@ -124,15 +122,8 @@ void ServerRecord(TestServer& server, const std::string& member) {
   server.Route("/cdn/version.txt", Reply{.body = "return {\n    " + member + ",\n}\n"});
 }
 
-void ForgetClient() {
-  Common::Utils::Downloader::ForgetCachedList();
-  LocalizationManager::Initialize = false;
-  LocalizationManager::curLanguage = "ChineseSimplified";  // the table loads again at the next switch
-}
-
 void PrepareClient(engine::Engine& engine, const fs::path& package, const fs::path& data,
                    const std::vector<std::string>& serverLists) {
-  ForgetClient();
   Game::RegisterFrameworkComponents();
   Game::InstallBootHooks();
   Game::BuildSettings settings;

@@ -8,7 +8,6 @@
 //   testsupport::launcher::PrepareClient(engine, game.package, data.path(), {server.Url("/serverlist")});
 //   testsupport::launcher::Boot();
 //   ... step frames, calling launcher::ConfirmPopUp() once launcher::PopUp() shows ...
-//   testsupport::launcher::ForgetClient();  // before the next engine
 #pragma once
 
 #include <cstddef>
@@ -61,13 +60,9 @@ void AnswerServerList(TestServer& server, const std::string& base);
 void ServerRecord(TestServer& server, const std::string& member);
 
 // Sets `engine` up as a fresh client over `package` with its persistent data in `data`, asking
-// `serverLists` for the content server and trusting the test servers' authority. Forgets what an
-// earlier client left first.
+// `serverLists` for the content server and trusting the test servers' authority.
 void PrepareClient(engine::Engine& engine, const std::filesystem::path& package, const std::filesystem::path& data,
                    const std::vector<std::string>& serverLists);
-// Forgets the process-wide state a client leaves that its engine does not take with it (the
-// download record, localization), as a new start of the process would.
-void ForgetClient();
 
 // Boots as GameEntry does: the launcher is created, then CheckUpdate.
 void Boot();

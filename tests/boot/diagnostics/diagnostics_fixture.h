@@ -33,16 +33,13 @@ class DiagnosticsTest : public testsupport::BootTest {
     Game::BuildSettings settings;
     settings.crashlog_app_id_android = kAndroidId;
     settings.crashlog_app_id_ios = kIosId;
-    Game::BuildSettings::Set(settings);
-    Game::Plat::DeviceUtil::UsePlatform("linux");  // a fresh device for this engine
+    UseSettings(settings);
     engine::CrashReportService::Shutdown();
     Common::Utils::ExceptionManager::SetExceptionCallback({});
   }
   ~DiagnosticsTest() override {
     engine::CrashReportService::Shutdown();
     Common::Utils::ExceptionManager::SetExceptionCallback({});
-    Game::Plat::DeviceUtil::UsePlatform("linux");
-    Game::BuildSettings::Set({});
   }
 
   std::filesystem::path ReportFile() const {

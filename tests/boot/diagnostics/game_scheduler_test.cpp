@@ -62,7 +62,6 @@ class GameSchedulerTest : public DiagnosticsTest {
     engine_->packageFiles().Initialize();
     EXPECT_TRUE(engine::ContentSystem::Instance().InitializeAsync().IsDone());
     Common::Extend::KeyedAssetsEx::Init();
-    LocalizationManager::curLanguage = "NotLoadedYet";  // so the scheduler's reset loads a table
   }
   static ResManager* res() { return ResManager::Instance(); }
   void QueueKeys() {

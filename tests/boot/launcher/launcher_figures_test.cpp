@@ -59,7 +59,6 @@ TEST_F(StorePages, FollowTheChannel) {
   EXPECT_EQ(Game::GameLauncher::StorePageFor("Default"), "https://store.example/app/com.example.launcher");
   EXPECT_EQ(Game::GameLauncher::StorePageFor("Tap"), "https://tap.example/game");
   EXPECT_EQ(Game::GameLauncher::StorePageFor("Other"), "");
-  Game::BuildSettings::Set({});
 }
 
 }  // namespace

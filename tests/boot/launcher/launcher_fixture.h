@@ -62,7 +62,6 @@ struct PackedGame {
 class LauncherTest : public testsupport::EngineTest {
  protected:
   LauncherTest() { Prepare(); }
-  ~LauncherTest() override { Forget(); }
 
   static const PackedGame& Game() {
     static PackedGame game;
@@ -78,7 +77,6 @@ class LauncherTest : public testsupport::EngineTest {
       served_ = true;
     }
   }
-  static void Forget() { client::ForgetClient(); }
   // Starts over with a new engine, as a second start of the client would, keeping the data folder.
   void Restart(const fs::path& package = Game().package) {
     engine_->Quit();

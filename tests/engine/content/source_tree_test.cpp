@@ -170,7 +170,7 @@ class SourceTreeKeyed : public SourceTree {
   SourceTreeKeyed() {
     engine_->application().persistentDataPath = data_.path().string();
     Common::Extend::KeyedAssetsEx::Init();
-    Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+    Common::Extend::KeyedAssetsEx::InstallTransformFunc();
     EXPECT_EQ(content().InitializeAsync().Status(), OperationStatus::Succeeded);
   }
   static Common::Utils::ResManager* res() { return Common::Utils::ResManager::Instance(); }
