@@ -39,7 +39,7 @@ void ServerListData::Register() {
 
 void GameLauncher::Init() {
   ServerListData::Register();
-  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+  Common::Extend::KeyedAssetsEx::InstallTransformFunc();
   updater_ = BaseView::CreateView<UpdateView>();
   if (!updater_->UIObj()) updater_.reset();
 }
@@ -208,7 +208,7 @@ engine::Task GameLauncher::CheckKeyed() {
   }
 
   Common::Extend::KeyedAssetsEx::Init();
-  Common::Extend::KeyedAssetsEx::ResetTransformFunc();
+  Common::Extend::KeyedAssetsEx::InstallTransformFunc();
   content.SetRuntimeProperty("Game.GameDefine.ASSETS_CDN_URL", GameDefine::ASSETS_CDN_URL);
   GameScheduler::Instance()->Reset();
   co_await engine::WaitUntil([] { return LocalizationManager::Initialize; });

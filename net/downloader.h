@@ -39,12 +39,10 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   // and counted as failed).
   static class DownloadResult CreateDownload(const std::vector<ItemPtr>& downloadItems);
 
-  // The cache record, loaded from CachedFile() on first use. A file that does not parse is logged and
+  // The cache record, loaded from CachedFile() on first use under an engine and forgotten when that
+  // engine ends (the next engine reads the file again). A file that does not parse is logged and
   // the record starts empty (the file is replaced at the next success).
   static CachedMap& CachedList();
-  // Forgets the record in memory: the next CachedList() reads the file again. For runners and tests
-  // that start over.
-  static void ForgetCachedList();
   // The version is recorded and its file is on disk with `size` bytes (the catalog's bundle size;
   // any size when 0 or less).
   static bool IsUrlCached(const std::string& url, const std::string& hash, std::uint32_t crc, std::int64_t size = 0);
