@@ -203,7 +203,8 @@ engine::Task GameLauncher::CheckKeyed() {
   engine::OperationHandle init = ResManager::Instance()->AutoUpdateInitializeAsync(this);
   co_await engine::WaitFor(init);
   if (init.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("CheckKeyed", "the content system did not start: " + init.Error(), [this] { return CheckKeyed(); });
+    const engine::Status failure(init.Failure().code(), "the content system did not start: " + init.Error());
+    FailStep("CheckKeyed", failure, [this] { return CheckKeyed(); });
     co_return;
   }
 

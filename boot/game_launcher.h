@@ -123,11 +123,13 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // The download progress text: "{0}/{1}MB({2}%)" inside LC_WORD_UPDATE_NEW_PREGRESS_RATE.
   void ShowDownloadProgress(double doneBytes, double totalSize, double percent);
   void ShowConfirmation(double size, std::function<void()> download);
-  void ShowDownloadFailure(const std::string& reason);
+  void ShowDownloadFailure(const engine::Status& failure);
   // A failed step: logs "Update step <step> failed: <reason>" and shows the update-failure pop-up
-  // (its full-disk text when the reason names a full disk), whose confirm runs `retry` after
+  // (its full-disk text when the failure's code is storage_full), whose confirm runs `retry` after
   // RetryDelaySeconds.
   using RetryStep = std::function<engine::Task()>;
+  void FailStep(const std::string& step, const engine::Status& failure, RetryStep retry);
+  // The same for a failure that has no code of its own (never a full disk).
   void FailStep(const std::string& step, const std::string& reason, RetryStep retry);
   engine::Task RetryAfterPause(std::string step, RetryStep retry);
   // Whether a content base URL is needed and none was found although server lists were asked.

@@ -68,7 +68,7 @@ engine::Task GameLauncher::LoadRuntimeData() {
                                             settings->catalogLocations.size())
                            : std::string());
   if (data_handle.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("LoadRuntimeData", data_handle.Error(), [this] { return LoadRuntimeData(); });
+    FailStep("LoadRuntimeData", data_handle.Failure(), [this] { return LoadRuntimeData(); });
     co_return;
   }
   CheckVersion(settings);
@@ -128,7 +128,7 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
   engine::LogInfo("checkHandler status->{0}", figures::StatusName(check_handle.Status()));
   const auto retry = [this, runTimeData] { return CheckCatalog(runTimeData); };
   if (check_handle.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("CheckCatalog", check_handle.Error(), retry);
+    FailStep("CheckCatalog", check_handle.Failure(), retry);
     co_return;
   }
   auto hash_asset = check_handle.ResultAs<engine::TextAsset>();
@@ -162,9 +162,10 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
 
   if (!cached_hash || *cached_hash != remote_hash) {
     if (VersionInfo::ClearCache()) engine::BundleCache::Default().Clear();
-    std::string error = "its folder cannot be made";
+    std::error_code error;
     if (!FileHelper::CheckFileDir(hash_path) || !Common::Utils::AtomicFile::WriteAllText(hash_path, remote_hash, &error)) {
-      FailStep("CheckCatalog", "cannot write the catalog hash " + hash_path + ": " + error, retry);
+      const std::string reason = "cannot write the catalog hash " + hash_path + ": " + (error ? error.message() : "its folder cannot be made");
+      FailStep("CheckCatalog", error ? engine::Status::FromError(error, reason) : engine::Status(engine::StatusCode::io_error, reason), retry);
       co_return;
     }
     expected_catalog_hash_ = remote_hash;
@@ -190,7 +191,8 @@ void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& c
       [this, url, cachePath, expected = expected_catalog_hash_](engine::WebRequest& request) {
         const auto retry = [this] { return CheckCatalog(runtime_data_); };
         if (request.responseCode() != 200 || request.IsNetworkError()) {
-          FailStep("DownloadCatalogs", DescribeRequest(request), retry);
+          const engine::StatusCode code = request.failure().ok() ? engine::StatusCode::io_error : request.failure().code();
+          FailStep("DownloadCatalogs", engine::Status(code, DescribeRequest(request)), retry);
           return;
         }
         // Nothing replaces the catalog in use unless it is the one the server's hash names.

@@ -21,7 +21,7 @@ engine::Task GameLauncher::CheckUpdateHandler() {
   engine::LogInfo("updateHandler Status->{0}", figures::StatusName(update_handler_.Status()));
   if (update_handler_.Status() != engine::OperationStatus::Succeeded) {
     // The catalog check comes first again: the server may have published a mended catalog.
-    FailStep("UpdateCatalogs", update_handler_.Error(), [this] { return CheckCatalog(runtime_data_); });
+    FailStep("UpdateCatalogs", update_handler_.Failure(), [this] { return CheckCatalog(runtime_data_); });
     co_return;
   }
   auto map = update_handler_.ResultAs<engine::ResourceLocationMap>();
@@ -40,7 +40,7 @@ engine::Task GameLauncher::GetDownloadSize(std::vector<engine::ContentKey> keys)
   co_await engine::WaitFor(size_handle);
   engine::LogInfo("sizeHadler Status->{0}", figures::StatusName(size_handle.Status()));
   if (size_handle.Status() != engine::OperationStatus::Succeeded) {
-    FailStep("GetDownloadSize", size_handle.Error(), [this] { return CheckUpdateHandler(); });
+    FailStep("GetDownloadSize", size_handle.Failure(), [this] { return CheckUpdateHandler(); });
     co_return;
   }
   const double size = static_cast<double>(size_handle.ResultAs<std::int64_t>());
@@ -87,10 +87,10 @@ void GameLauncher::ShowDownloadProgress(double doneBytes, double totalSize, doub
   SetProgressText(engine::FormatContentTemplate(LocalizationManager::Instance()->GetValue("LC_WORD_UPDATE_NEW_PREGRESS_RATE"), figures_text));
 }
 
-void GameLauncher::ShowDownloadFailure(const std::string& reason) {
+void GameLauncher::ShowDownloadFailure(const engine::Status& failure) {
   engine::LogInfo("downloadHadler DownloadFiles Error!");
   // The retry re-culls from the catalog already loaded: only what is still missing is fetched.
-  FailStep("DownloadFiles", reason, [this] { return CheckUpdateHandler(); });
+  FailStep("DownloadFiles", failure, [this] { return CheckUpdateHandler(); });
 }
 
 engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, double totalSize) {
@@ -110,7 +110,7 @@ engine::Task GameLauncher::DownloadFiles(std::vector<engine::ContentKey> keys, d
   if (download_handle.Status() == engine::OperationStatus::Succeeded) {
     co_await CheckUpdateHandler();
   } else {
-    ShowDownloadFailure(download_handle.Error());
+    ShowDownloadFailure(download_handle.Failure());
   }
 }
 
@@ -127,7 +127,7 @@ engine::Task GameLauncher::DownloadFiles(std::vector<engine::ResourceLocationPtr
   while (true) {
     if (batch.IsDone()) {
       if (!batch.IsSuccess()) {
-        ShowDownloadFailure(batch.Error());
+        ShowDownloadFailure(batch.Failure());
         co_return;
       }
       ShowDownloadProgress(totalSize, totalSize, 100);

@@ -6,9 +6,8 @@
 
 #include "boot/game_launcher.h"
 #include "boot/hint_view.h"
-#include "boot/localization_manager.h"
+#include "boot/update_failure_text.h"
 #include "engine/core/log.h"
-#include "engine/core/storage_full.h"
 
 namespace Game {
 
@@ -17,8 +16,6 @@ std::function<void(const GameLauncher::UpdateFailure&)>& FailureObserver() {
   static std::function<void(const GameLauncher::UpdateFailure&)> observer;
   return observer;
 }
-// Shown when the text table has neither failure text (it did not load, or lacks both ids).
-constexpr const char* kFallbackFailureText = "Update failed. Tap to retry.";
 }  // namespace
 
 void GameLauncher::SetFailureObserver(std::function<void(const UpdateFailure&)> observer) {
@@ -32,15 +29,15 @@ double GameLauncher::RetryDelaySeconds(int failures) {
 }
 
 void GameLauncher::FailStep(const std::string& step, const std::string& reason, RetryStep retry) {
+  FailStep(step, engine::Status(engine::StatusCode::io_error, reason), std::move(retry));
+}
+
+void GameLauncher::FailStep(const std::string& step, const engine::Status& failure, RetryStep retry) {
   ++failures_;
+  const std::string& reason = failure.message();
   engine::LogError("Update step {0} failed: {1}", step, reason.empty() ? "no reason given" : reason);
-  LocalizationManager* texts = LocalizationManager::Instance();
-  std::string content;
-  if (engine::IsStorageFull(reason)) content = texts->GetValue("LC_ERROR_LOADING_DISK_FULL");
-  if (content.empty()) content = texts->GetValue("LC_ERROR_LOADING_FAIL_DOWNLOAD_FILE");
-  if (content.empty()) content = kFallbackFailureText;
   std::shared_ptr<HintView> view =
-      HintView::Show("", content, [this, step, retry = std::move(retry)] { StartStep(RetryAfterPause(step, retry)); });
+      HintView::Show("", UpdateFailureText(failure), [this, step, retry = std::move(retry)] { StartStep(RetryAfterPause(step, retry)); });
   const bool shown = view && view->UIObj();
   if (!shown) engine::LogError("Update step {0}: the failure pop-up cannot be shown (its template is missing); nothing can retry", step);
   if (FailureObserver()) FailureObserver()(UpdateFailure{step, reason, failures_, shown});

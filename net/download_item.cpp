@@ -159,20 +159,22 @@ void DownloadItem::StartDownload(Completed cb) {
 
 void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
   done_ = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
-  last_error_.clear();
+  last_failure_ = engine::Status();
   if (!done_) {
-    last_error_ = engine::Format("{0}: {1}", GetDownloadUrl(key_), request.error().empty() ? "not completed" : request.error());
+    const engine::StatusCode code = request.failure().ok() ? engine::StatusCode::io_error : request.failure().code();
+    last_failure_ = engine::Status(code, engine::Format("{0}: {1}", GetDownloadUrl(key_), request.error().empty() ? "not completed" : request.error()));
   } else if (crc_ != 0) {
     auto actual = DownloadedCrc(request, destination);
     if (actual != crc_) {
-      last_error_ = engine::Format("{0}: CRC {1} does not match the expected {2}; the file is discarded",
-                                   GetDownloadUrl(key_), actual ? std::to_string(*actual) : "unreadable", crc_);
+      last_failure_ = engine::Status(engine::StatusCode::integrity_mismatch,
+                                     engine::Format("{0}: CRC {1} does not match the expected {2}; the file is discarded",
+                                                    GetDownloadUrl(key_), actual ? std::to_string(*actual) : "unreadable", crc_));
       FileHelper::SafeDeleteFile(destination);
       done_ = false;
     }
   }
   if (!done_) {
-    engine::LogError("DownloadFile failed ({0} retries left): {1}", retry_count_, last_error_);
+    engine::LogError("DownloadFile failed ({0} retries left): {1}", retry_count_, LastError());
   }
   if (!done_ && retry_count_ > 0) {
     --retry_count_;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/status.h"
+
 namespace engine {
 class WebRequest;
 }
@@ -71,7 +73,10 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   int TimeoutSeconds() const;
   // Why the last attempt failed (empty after a success): the HTTP status, the OS error, the CRC
   // expected and found. Not stored in the record.
-  const std::string& LastError() const { return last_error_; }
+  const std::string& LastError() const { return last_failure_.message(); }
+  // The same with its code: the transfer's (storage_full for a full disk), integrity_mismatch for
+  // a wrong CRC; ok after a success.
+  const engine::Status& LastFailure() const { return last_failure_; }
   // Queued again: retries restored, progress from zero.
   void ResetForQueue();
 
@@ -92,7 +97,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::uint64_t total_size_ = 0;
   std::uint64_t current_size_ = 0;
   float percent_ = 0;
-  std::string last_error_;
+  engine::Status last_failure_;
 };
 
 }  // namespace Common::Utils

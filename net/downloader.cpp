@@ -26,8 +26,9 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
     if (p->Path().empty()) p->SetPath(CachedDir());
     if (!p->StaysInsideCache()) {
       engine::LogError("Download refused: the key {0} with hash {1} would leave the cache folder", p->Key(), p->Hash());
-      if (batch->failure_.empty()) {
-        batch->failure_ = engine::Format("refused {0}: the key or hash {1} would leave the cache folder", p->Key(), p->Hash());
+      if (batch->failure_.ok()) {
+        batch->failure_ = engine::Status(engine::StatusCode::refused_path,
+                                         engine::Format("refused {0}: the key or hash {1} would leave the cache folder", p->Key(), p->Hash()));
       }
       batch->done_.push_back(p);
       ++batch->refused_;
@@ -104,7 +105,7 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
     aborted_ = true;
     ++failed_count_;
     engine::LogInfo("Download Item Failed!!");
-    if (failure_.empty()) failure_ = item->LastError().empty() ? item->Key() + ": failed" : item->LastError();
+    if (failure_.ok()) failure_ = item->LastFailure().ok() ? engine::Status(engine::StatusCode::io_error, item->Key() + ": failed") : item->LastFailure();
   }
   done_.push_back(item);
   if (aborted_ && downloading_.empty()) {

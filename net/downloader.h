@@ -62,7 +62,9 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::uint64_t CurrentSize() const;
   bool IsDone() const { return DoneCount() >= total_count_; }
   // Why the batch failed: the first failed item's reason (empty while nothing failed).
-  const std::string& FailureReason() const { return failure_; }
+  const std::string& FailureReason() const { return failure_.message(); }
+  // The same with its code (storage_full for a full disk; ok while nothing failed).
+  const engine::Status& Failure() const { return failure_; }
   // Transfers running now.
   int DownloadingCount() const { return static_cast<int>(downloading_.size()); }
 
@@ -80,7 +82,7 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::vector<ItemPtr> done_;
   std::uint64_t total_size_ = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
-  std::string failure_;
+  engine::Status failure_;
 
   // Writes the record when successes wait for it and it is due (first write, interval passed, or the
   // batch is done); otherwise makes sure a later frame writes it once it is due.
@@ -109,6 +111,7 @@ class DownloadResult {
   const std::shared_ptr<Downloader>& downloader() const { return downloader_; }
   // The batch's failure reason (empty without a batch or a failure).
   std::string Error() const { return downloader_ ? downloader_->FailureReason() : std::string(); }
+  engine::Status Failure() const { return downloader_ ? downloader_->Failure() : engine::Status(); }
 
  private:
   std::shared_ptr<Downloader> downloader_;

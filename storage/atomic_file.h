@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace Common::Utils {
@@ -15,12 +16,12 @@ namespace Common::Utils {
 // An empty path gives false at once. On failure the temporary file is removed, `path` is left as it
 // was, one error line is logged ("AtomicFile.WriteAllBytes failed! path = {0} with err = {1}", or
 // the same with WriteAllText) and the result is false; `error`, when given, receives the system's
-// reason too (so a caller can tell a full disk from other failures).
+// error too (so a caller can tell a full disk from other failures).
 class AtomicFile {
  public:
-  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr);
+  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data, std::error_code* error = nullptr);
   // The text's bytes as they are (UTF-8, no byte-order mark).
-  static bool WriteAllText(const std::string& path, std::string_view text, std::string* error = nullptr);
+  static bool WriteAllText(const std::string& path, std::string_view text, std::error_code* error = nullptr);
 };
 
 }  // namespace Common::Utils

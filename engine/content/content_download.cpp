@@ -67,7 +67,7 @@ struct DownloadBatch {
   int running = 0;
   std::int64_t total = 0;
   std::int64_t done_bytes = 0;
-  std::string first_error;
+  Status first_failure;
 
   float Progress() const {
     std::int64_t received = done_bytes;
@@ -101,20 +101,20 @@ struct DownloadBatch {
     finished[index] = true;
     done_bytes += sizes[index];
     --running;
-    if ((request.IsNetworkError() || request.IsHttpError()) && first_error.empty()) {
-      first_error = Format("Bundle download of {0} failed: {1}", request.url(), request.error());
+    if ((request.IsNetworkError() || request.IsHttpError()) && first_failure.ok()) {
+      first_failure = Status(request.failure().code(), Format("Bundle download of {0} failed: {1}", request.url(), request.error()));
     }
     StartMore(self);
   }
 
-  void Fail(std::string error) {
-    if (first_error.empty()) first_error = std::move(error);
+  void Fail(Status failure) {
+    if (first_failure.ok()) first_failure = std::move(failure);
   }
 
   void End() {
     auto op = operation.lock();
     if (!op || !op->IsAlive() || op->IsDone()) return;
-    op->Complete(std::make_shared<ValueResult<bool>>(first_error.empty()), first_error.empty(), first_error);
+    op->Complete(std::make_shared<ValueResult<bool>>(first_failure.ok()), first_failure);
   }
 };
 }  // namespace
@@ -131,11 +131,12 @@ OperationHandle ContentSystem::DownloadDependenciesAsync(const std::vector<Conte
     if (!IsWebRequestPath(url)) continue;                                              // a package or local file
     if (version && BundleCache::Default().Has(options.bundleName, *version)) continue;  // cached already
     if (!IsSecureUrl(url)) {
-      batch->Fail("Refused to download " + url + ": content is fetched over HTTPS only");
+      batch->Fail(Status(StatusCode::io_error, "Refused to download " + url + ": content is fetched over HTTPS only"));
     } else if (!version || !BundleCache::IsValidName(options.bundleName)) {
-      batch->Fail(Format("Bundle {0} cannot be cached: its name '{1}' or version '{2}' is not valid", url, options.bundleName, options.hash));
+      batch->Fail(Status(StatusCode::refused_path,
+                         Format("Bundle {0} cannot be cached: its name '{1}' or version '{2}' is not valid", url, options.bundleName, options.hash)));
     } else if (BundleCache::Default().root().empty()) {
-      batch->Fail("Bundle " + url + " cannot be downloaded: the bundle cache has no folder");
+      batch->Fail(Status(StatusCode::io_error, "Bundle " + url + " cannot be downloaded: the bundle cache has no folder"));
     } else {
       batch->waiting.push_back({url, options.bundleName, *version, options.crc, options.bundleSize});
       batch->total += options.bundleSize;

@@ -130,7 +130,7 @@ std::shared_ptr<HandleToken> ContentSystem::Provide(const ResourceLocationPtr& l
     for (const auto& dep : *deps) {
       const ContentOperation& d = *dep->operation;
       if (d.status() != OperationStatus::Succeeded) {
-        self->Complete(nullptr, false, Format("Dependency {0} of {1} failed: {2}", d.debugName(), name, d.error()));
+        self->Complete(nullptr, Status(d.failure().code(), Format("Dependency {0} of {1} failed: {2}", d.debugName(), name, d.error())));
         return;
       }
       results.push_back(d.result());
@@ -184,7 +184,7 @@ TypedOperationHandle<GameObject> ContentSystem::InstantiateAsync(const ContentKe
     if (!self || !self->IsAlive()) return;
     const ContentOperation& loaded = *source->operation;
     if (loaded.status() != OperationStatus::Succeeded) {
-      self->Complete(nullptr, false, loaded.error());
+      self->Complete(nullptr, loaded.failure());
       return;
     }
     auto asset = std::dynamic_pointer_cast<ObjectTemplateAsset>(loaded.result());

@@ -61,14 +61,18 @@ float ContentOperation::PercentComplete() const {
 }
 
 void ContentOperation::Complete(std::shared_ptr<ContentObject> result, bool success, std::string error) {
+  Complete(std::move(result), success ? Status() : Status(StatusCode::io_error, std::move(error)));
+}
+
+void ContentOperation::Complete(std::shared_ptr<ContentObject> result, Status outcome) {
   if (!alive_) return;
   if (IsDone()) {
     LogWarning("Content operation {0} was completed twice; the second completion is ignored", debug_name_);
     return;
   }
-  status_ = success ? OperationStatus::Succeeded : OperationStatus::Failed;
+  status_ = outcome ? OperationStatus::Succeeded : OperationStatus::Failed;
   result_ = std::move(result);
-  error_ = std::move(error);
+  failure_ = std::move(outcome);
   progress_ = nullptr;
   auto keep = shared_from_this();  // a continuation may release the last holder
   for (PendingCallback& pending : callbacks_) Post(std::move(pending.token), std::move(pending.callback));

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/content/content_object.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -71,13 +72,19 @@ class ContentOperation : public std::enable_shared_from_this<ContentOperation> {
   bool IsDone() const { return status_ != OperationStatus::None; }
   OperationStatus status() const { return status_; }
   const std::shared_ptr<ContentObject>& result() const { return result_; }
-  const std::string& error() const { return error_; }
+  // Why it failed: the code of the failure that ended it (storage_full for a full disk) and its
+  // reason; ok unless it failed.
+  const Status& failure() const { return failure_; }
+  const std::string& error() const { return failure_.message(); }
   int holders() const { return holders_; }
   // 1 once done; otherwise the progress function's value clamped to 0..1 (0 without one).
   float PercentComplete() const;
 
   void SetProgress(std::function<float()> progress) { progress_ = std::move(progress); }
-  // Ends the operation. A second call is ignored (with a warning); so is a call after destruction.
+  // Ends the operation: succeeded when `outcome` is ok, else failed with it. A second call is
+  // ignored (with a warning); so is a call after destruction.
+  void Complete(std::shared_ptr<ContentObject> result, Status outcome);
+  // The same for a failure that has no code of its own: it fails with io_error and `error`.
   void Complete(std::shared_ptr<ContentObject> result, bool success, std::string error = {});
   // Runs fn when the operation is done: at once if it is, else inside Complete. Internal chaining.
   void WhenDone(std::function<void()> fn);
@@ -102,7 +109,7 @@ class ContentOperation : public std::enable_shared_from_this<ContentOperation> {
   std::string debug_name_;
   OperationStatus status_ = OperationStatus::None;
   std::shared_ptr<ContentObject> result_;
-  std::string error_;
+  Status failure_;
   std::function<float()> progress_;
   std::vector<std::function<void()>> continuations_;
   std::vector<PendingCallback> callbacks_;

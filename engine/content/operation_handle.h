@@ -22,6 +22,7 @@
 //   Status         None while running (and for an invalid handle), then Succeeded or Failed
 //   Result         the operation's result (nullptr while running, when failed, or invalid)
 //   Error          why it failed (empty otherwise)
+//   Failure        the same with its code (storage_full for a full disk; ok otherwise)
 //   PercentComplete 0..1, 1 once done
 //   OnCompleted    callback in step 2 of a later frame (the next one if already done), skipped when
 //                  the handle is no longer valid by then
@@ -97,6 +98,7 @@ class OperationHandle {
   OperationStatus Status() const { return IsValid() ? token_->operation->status() : OperationStatus::None; }
   float PercentComplete() const { return IsValid() ? token_->operation->PercentComplete() : 0.0f; }
   std::string Error() const { return IsValid() ? token_->operation->error() : std::string(); }
+  engine::Status Failure() const { return IsValid() ? token_->operation->failure() : engine::Status(); }
   std::shared_ptr<ContentObject> Result() const { return IsValid() ? token_->operation->result() : nullptr; }
   template <typename T>
   typename OperationResultOf<T>::Type ResultAs() const {

@@ -29,6 +29,12 @@ void ProvideHandle::Complete(std::shared_ptr<ContentObject> result, bool success
   op->Complete(std::move(result), success, std::move(error));
 }
 
+void ProvideHandle::Complete(std::shared_ptr<ContentObject> result, Status outcome) const {
+  auto op = operation_.lock();
+  if (!op || !op->IsAlive()) return;
+  op->Complete(std::move(result), std::move(outcome));
+}
+
 bool ProvideHandle::IsCancelled() const {
   auto op = operation_.lock();
   return !op || !op->IsAlive() || op->IsDone();

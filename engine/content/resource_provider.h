@@ -45,6 +45,8 @@ class ProvideHandle {
   // Completes the request: success with a result, or failure with an error text. Once only; after
   // the operation was released (IsCancelled) it does nothing.
   void Complete(std::shared_ptr<ContentObject> result, bool success, std::string error = {}) const;
+  // The same with the failure's code: succeeded when `outcome` is ok.
+  void Complete(std::shared_ptr<ContentObject> result, Status outcome) const;
   // True when the operation is gone (released before completion) or already completed.
   bool IsCancelled() const;
 

@@ -8,8 +8,7 @@ namespace engine {
 Status Status::FromError(const std::error_code& error, std::string reason) {
   if (!error) return Status();
   if (error == std::errc::no_such_file_or_directory) return Status(StatusCode::not_found, std::move(reason));
-  // The same test as for reasons that arrive as text, so both ways agree on what a full disk is.
-  if (IsStorageFull(error.message())) return Status(StatusCode::storage_full, std::move(reason));
+  if (IsStorageFull(error)) return Status(StatusCode::storage_full, std::move(reason));
   return Status(StatusCode::io_error, std::move(reason));
 }
 

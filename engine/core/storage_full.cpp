@@ -1,16 +1,13 @@
-// Full-disk reasons: the system's wording, and recognising it in a failure reason.
+// Full-disk errors: a full device or an exhausted quota, whichever category reports them.
 #include "engine/core/storage_full.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace engine {
 
-bool IsStorageFull(std::string_view reason) {
-  for (int error : {ENOSPC, EDQUOT}) {
-    if (reason.find(std::strerror(error)) != std::string_view::npos) return true;
-  }
-  return false;
+bool IsStorageFull(const std::error_code& error) {
+  const std::error_condition condition = error.default_error_condition();
+  return condition == std::errc::no_space_on_device || condition == std::error_condition(EDQUOT, std::generic_category());
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
-// Telling a full disk apart from other failures. Failure reasons travel as text (a request's error,
-// an operation's error); every writer that meets an OS error puts the system's own wording of it
-// in the reason, so a full disk or an exhausted quota can be recognised wherever the text arrives.
+// Telling a full disk apart from other system errors: the one test every writer's error goes
+// through (Status::FromError), so all of them agree on what a full disk is.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <system_error>
 
 namespace engine {
 
-// True when the reason names a full disk (ENOSPC) or an exhausted quota (EDQUOT).
-bool IsStorageFull(std::string_view reason);
+// True when the error is a full disk (ENOSPC) or an exhausted quota (EDQUOT).
+bool IsStorageFull(const std::error_code& error);
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 // One response body's receiver. A request calls it on the main thread, in this order:
@@ -17,7 +19,7 @@ namespace engine {
 //      errors ≥ 400; handlers that turn the body into something only do so below 400), or
 //      Abandon() when the transfer ended without one (aborted, refused, reset, timed out,
 //      disposed, or stopped by ReceiveData). Abandon must discard partial output.
-// Complete returning false fails the request with error() as its error text.
+// Complete returning false fails the request with error() as its error text and failure()'s code.
 class DownloadHandler {
  public:
   virtual ~DownloadHandler() = default;
@@ -32,15 +34,18 @@ class DownloadHandler {
   // bytes() as UTF-8 text, a leading byte-order mark dropped.
   std::string text() const;
 
-  // Why the handler failed; empty while it has not.
-  const std::string& error() const { return error_; }
+  // Why the handler failed (storage_full for a file it could not write on a full disk, invalid_data
+  // for a body it cannot decode...); ok while it has not.
+  const Status& failure() const { return failure_; }
+  // failure()'s reason; empty while it has not failed.
+  const std::string& error() const { return failure_.message(); }
 
  protected:
-  // Records the reason and returns false, for `return Fail("...")`.
-  bool Fail(std::string message);
+  // Records the failure and returns false, for `return Fail(...)`.
+  bool Fail(Status failure);
 
  private:
-  std::string error_;
+  Status failure_;
 };
 
 }  // namespace engine

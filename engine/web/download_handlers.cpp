@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -20,8 +19,8 @@ std::string DownloadHandler::text() const {
   return TextWithoutByteOrderMark(bytes());
 }
 
-bool DownloadHandler::Fail(std::string message) {
-  error_ = std::move(message);
+bool DownloadHandler::Fail(Status failure) {
+  failure_ = std::move(failure);
   return false;
 }
 
@@ -38,23 +37,28 @@ void MemoryDownload::Abandon() { body_.clear(); }
 
 // --- FileDownload ---
 
+namespace {
+// The error of the file call that just failed (errno), before anything else can change it.
+std::error_code LastFileError() { return std::error_code(errno, std::generic_category()); }
+}  // namespace
+
 FileDownload::FileDownload(std::filesystem::path path) : path_(std::move(path)) {}
 
 FileDownload::~FileDownload() { Discard(); }
 
 bool FileDownload::Open() {
   if (file_) return true;
-  if (path_.empty()) return Fail("download file path is empty");
+  if (path_.empty()) return Fail(Status(StatusCode::io_error, "download file path is empty"));
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-  if (ec) return Fail("cannot create folder " + path_.parent_path().string() + ": " + ec.message());
+  if (ec) return Fail(Status::FromError(ec, "cannot create folder " + path_.parent_path().string() + ": " + ec.message()));
   RemoveAbandonedTempFiles(path_);
   temp_ = TempPathBeside(path_);
   file_ = std::fopen(temp_.c_str(), "wb");
   if (!file_) {
-    std::string reason = std::strerror(errno);
+    const std::error_code error = LastFileError();
     temp_.clear();
-    return Fail("cannot write " + path_.string() + ": " + reason);
+    return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
   return true;
 }
@@ -62,9 +66,9 @@ bool FileDownload::Open() {
 bool FileDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
   if (!Open()) return false;
   if (std::fwrite(data, 1, size, file_) != size) {
-    std::string reason = std::strerror(errno);
+    const std::error_code error = LastFileError();
     Discard();
-    return Fail("cannot write " + path_.string() + ": " + reason);
+    return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
   crc_ = static_cast<std::uint32_t>(::crc32(crc_, data, static_cast<uInt>(size)));
   return true;
@@ -80,15 +84,15 @@ bool FileDownload::Complete(long status) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!flushed || !closed) {
-    std::string reason = std::strerror(errno);
+    const std::error_code error = LastFileError();
     Discard();
-    return Fail("cannot write " + path_.string() + ": " + reason);
+    return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
   std::error_code ec;
   std::filesystem::rename(temp_, path_, ec);
   if (ec) {
     Discard();
-    return Fail("cannot move the download into place at " + path_.string() + ": " + ec.message());
+    return Fail(Status::FromError(ec, "cannot move the download into place at " + path_.string() + ": " + ec.message()));
   }
   temp_.clear();
   return true;
@@ -113,7 +117,7 @@ void FileDownload::Discard() {
 bool TextureDownload::Complete(long status) {
   if (status >= 400) return true;
   Result<RgbaImage> image = DecodePng(body());
-  if (!image) return Fail("texture: " + image.message());
+  if (!image) return Fail(Status(image.code(), "texture: " + image.message()));
   image_ = std::move(*image);
   return true;
 }
@@ -124,7 +128,7 @@ bool AudioClipDownload::Complete(long status) {
   if (status >= 400) return true;
   // WAV is the only format so far, so an unknown type is read as WAV too.
   Result<WavData> clip = ParseWav(body());
-  if (!clip) return Fail("audio clip: " + clip.message());
+  if (!clip) return Fail(Status(clip.code(), "audio clip: " + clip.message()));
   clip_ = std::move(*clip);
   return true;
 }
@@ -162,12 +166,12 @@ bool BundleDownload::Complete(long status) {
   }
   if (Status crc = CrcCheck(body()); !crc) {
     body().clear();
-    return Fail(crc.message());
+    return Fail(std::move(crc));
   }
   if (!cache_) return true;
   if (Status stored = cache_->Store(name_, hash_, body()); !stored) {
     body().clear();
-    return Fail("cannot cache bundle " + name_ + ": " + stored.message());
+    return Fail(Status(stored.code(), "cannot cache bundle " + name_ + ": " + stored.message()));
   }
   path_ = cache_->Path(name_, hash_);
   return true;

@@ -161,6 +161,12 @@ void WebRequest::Conclude() {
   error_ = ending_error_;
 }
 
+Status WebRequest::failure() const {
+  if (!network_error_ && !http_error_) return Status();
+  const bool handler_failed = network_error_ && download_ && !download_->failure().ok();
+  return Status(handler_failed ? download_->failure().code() : StatusCode::io_error, error_);
+}
+
 void WebRequest::Deliver() {
   Conclude();
   done_ = true;

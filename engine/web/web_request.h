@@ -131,6 +131,10 @@ class WebRequest {
   long responseCode() const { return response_code_; }
   // Empty while there is no error.
   const std::string& error() const { return error_; }
+  // The error with a code: the download handler's own when it rejected the body (storage_full for
+  // a file it could not write on a full disk, integrity_mismatch for a bundle's CRC), io_error for
+  // every other failure (the network, an HTTP error status); ok while there is no error.
+  Status failure() const;
 
   // The headers of the last response, in arrival order; they fill in while it arrives.
   const std::vector<Header>& responseHeaders() const { return response_headers_; }
