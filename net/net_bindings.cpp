@@ -182,17 +182,16 @@ void GetAssetBundle(HTTPManager& http, std::string url, HTTPSucceed<std::shared_
   HTTPSucceed<AssetBundle> opened;
   if (succeed || fail) {
     opened = [url, succeed = std::move(succeed), fail](const AssetBundle& received) {
-      std::string error;
       auto bytes = received.bytes();
       const size_t slash = url.find_last_of("/\\");
       auto bundle = engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0,
-                                                        slash == std::string::npos ? url : url.substr(slash + 1), &error);
+                                                        slash == std::string::npos ? url : url.substr(slash + 1));
       if (!bundle) {
         // The transfer succeeded; the success callback is not handed its status, so 200 stands for it.
-        if (fail) fail(200, "not a content bundle: " + error);
+        if (fail) fail(200, "not a content bundle: " + bundle.message());
         return;
       }
-      if (succeed) succeed(bundle);
+      if (succeed) succeed(*bundle);
     };
   }
   http.GetAssetBundle(std::move(url), std::move(opened), std::move(fail));

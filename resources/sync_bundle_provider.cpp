@@ -31,11 +31,13 @@ std::shared_ptr<engine::AssetBundle> OpenConfined(const engine::ProvideHandle& h
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*file, ec)) return nullptr;
-  std::string error;
-  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(
-      *file, crc, &error, crc != 0 ? engine::ZipArchive::OpenCheck::Directory : engine::ZipArchive::OpenCheck::Consistency);
-  if (!bundle) engine::LogError("Bundle {0} was not opened: {1}", path, error);
-  return bundle;
+  engine::Result<std::shared_ptr<engine::AssetBundle>> bundle = engine::AssetBundle::LoadFromFile(
+      *file, crc, crc != 0 ? engine::ZipArchive::OpenCheck::Directory : engine::ZipArchive::OpenCheck::Consistency);
+  if (!bundle) {
+    engine::LogError("Bundle {0} was not opened: {1}", path, bundle.message());
+    return nullptr;
+  }
+  return *std::move(bundle);
 }
 }  // namespace
 

@@ -10,31 +10,22 @@
 
 namespace engine {
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
-                                                         std::string* error, ZipArchive::OpenCheck check) {
-  if (Status crc_check = CheckBundleCrc(bytes, crc, name); !crc_check) {
-    if (error) *error = crc_check.reason();
-    return nullptr;
-  }
+Result<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
+                                                                 ZipArchive::OpenCheck check) {
+  if (Status crc_check = CheckBundleCrc(bytes, crc, name); !crc_check) return crc_check;
   Result<std::unique_ptr<ZipArchive>> archive = ZipArchive::Open(std::move(bytes), check);
-  if (!archive) {
-    if (error) *error = "bundle " + name + " does not open: " + archive.message();
-    return nullptr;
-  }
+  if (!archive) return Status(archive.code(), "bundle " + name + " does not open: " + archive.message());
   auto bundle = std::make_shared<AssetBundle>();
   bundle->name_ = std::move(name);
   bundle->archive_ = std::move(*archive);
   return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error,
-                                                       ZipArchive::OpenCheck check) {
+Result<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc,
+                                                               ZipArchive::OpenCheck check) {
   Result<std::vector<std::uint8_t>> bytes = ReadContentFile(path);
-  if (!bytes) {
-    if (error) *error = bytes.message();
-    return nullptr;
-  }
-  return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), error, check);
+  if (!bytes) return bytes.status();
+  return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), check);
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -48,23 +39,26 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 bool AssetBundle::Contains(const std::string& key) const { return archive_ && archive_->Contains(key); }
 
-std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(const std::string& key, std::string* error) const {
-  if (!archive_) {
-    if (error) *error = "bundle " + name_ + " is unloaded";
-    return std::nullopt;
-  }
+Result<std::vector<std::uint8_t>> AssetBundle::ReadEntry(const std::string& key) const {
+  if (!archive_) return Status(StatusCode::io_error, "bundle " + name_ + " is unloaded");
   Result<std::vector<std::uint8_t>> bytes = archive_->Read(key);
-  if (!bytes) {
-    if (error) *error = "bundle " + name_ + ": " + bytes.message();
-    return std::nullopt;
-  }
-  return std::move(*bytes);
+  if (!bytes) return Status(bytes.code(), "bundle " + name_ + ": " + bytes.message());
+  return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> AssetBundle::ReadSibling(const std::string& key, std::string* error) const {
+  Result<std::vector<std::uint8_t>> bytes = ReadEntry(key);
+  if (!bytes && error) *error = bytes.message();
+  return bytes;
 }
 
 std::shared_ptr<ContentObject> AssetBundle::LoadAsset(const std::string& key, ResourceType type, std::string* error) const {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(key, error);
-  if (!bytes) return nullptr;
-  SiblingReader siblings = [this](const std::string& name, std::string* why) { return ReadEntry(name, why); };
+  Result<std::vector<std::uint8_t>> bytes = ReadEntry(key);
+  if (!bytes) {
+    if (error) *error = bytes.message();
+    return nullptr;
+  }
+  SiblingReader siblings = [this](const std::string& name, std::string* why) { return ReadSibling(name, why); };
   Result<std::shared_ptr<ContentObject>> asset = DecodeAsset(key, type, *bytes, siblings);
   if (!asset) {
     if (error) *error = key + " in bundle " + name_ + ": " + asset.message();

@@ -16,16 +16,16 @@ namespace engine {
 class AssetBundle {
  public:
   // Opens a bundle from its file bytes. With a CRC other than 0 the bytes must have that CRC-32
-  // ("CRC mismatch for bundle <name>: expected <hex>, got <hex>"). nullptr with a reason in *error.
-  // `check` is how the archive is opened (ZipArchive::OpenCheck); Directory suits bytes whose CRC
-  // this call verifies against a catalog's.
-  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
-                                                     std::string* error,
-                                                     ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
-  // The same from a file, read whole. The path is opened as given: providers confine addresses with
-  // ContentSystem::ResolveReadableFile before they get here.
-  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc, std::string* error,
-                                                   ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
+  // ("CRC mismatch for bundle <name>: expected <hex>, got <hex>", integrity_mismatch); bytes that
+  // are no archive are invalid_data. `check` is how the archive is opened (ZipArchive::OpenCheck);
+  // Directory suits bytes whose CRC this call verifies against a catalog's.
+  static Result<std::shared_ptr<AssetBundle>> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
+                                                             ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
+  // The same from a file, read whole (not_found for no file, the read's own code otherwise). The
+  // path is opened as given: providers confine addresses with ContentSystem::ResolveReadableFile
+  // before they get here.
+  static Result<std::shared_ptr<AssetBundle>> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc,
+                                                           ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
 
   const std::string& name() const { return name_; }
   // False after Unload.
@@ -33,8 +33,11 @@ class AssetBundle {
   // The asset keys it holds, in archive order (folders left out).
   std::vector<std::string> GetAllAssetNames() const;
   bool Contains(const std::string& key) const;
-  // One entry's bytes; none with a reason in *error.
-  std::optional<std::vector<std::uint8_t>> ReadEntry(const std::string& key, std::string* error) const;
+  // One entry's bytes: not_found for no such entry, io_error once unloaded, the archive's code
+  // otherwise.
+  Result<std::vector<std::uint8_t>> ReadEntry(const std::string& key) const;
+  // ReadEntry for a decoder's sibling reads: the bytes, or none with the reason in *error.
+  std::optional<std::vector<std::uint8_t>> ReadSibling(const std::string& key, std::string* error) const;
   // The asset at `key` decoded as `type` (DecodeAsset; a sprite atlas reads its texture from this
   // bundle). nullptr with a reason in *error.
   std::shared_ptr<ContentObject> LoadAsset(const std::string& key, ResourceType type, std::string* error) const;

@@ -17,6 +17,14 @@ namespace engine {
 namespace {
 std::string Text(std::span<const std::uint8_t> bytes) { return TextWithoutByteOrderMark(bytes); }
 
+// A parser's object, or nullptr with its reason in *error.
+template <typename T>
+std::shared_ptr<T> ValueOrReason(Result<std::shared_ptr<T>> parsed, std::string* error) {
+  if (parsed) return *std::move(parsed);
+  if (error) *error = parsed.message();
+  return nullptr;
+}
+
 std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type, std::span<const std::uint8_t> bytes,
                                       const SiblingReader& siblings, std::string* error) {
   switch (type) {
@@ -25,7 +33,7 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
       return std::make_shared<TextAsset>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     case ResourceType::ObjectTemplate:
     case ResourceType::Scene: {
-      std::shared_ptr<const ObjectTemplate> parsed = ObjectTemplate::Parse(Text(bytes), error);
+      std::shared_ptr<const ObjectTemplate> parsed = ValueOrReason(ObjectTemplate::Parse(Text(bytes)), error);
       if (!parsed) return nullptr;
       if (type == ResourceType::Scene) return std::make_shared<SceneAsset>(parsed);
       return std::make_shared<ObjectTemplateAsset>(parsed);
@@ -50,16 +58,16 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
         if (texture) texture->SetName(key);
         return texture;
       };
-      return SpriteAtlas::Parse(Text(bytes), textures, error);
+      return ValueOrReason(SpriteAtlas::Parse(Text(bytes), textures), error);
     }
     case ResourceType::Material:
-      return Material::Parse(Text(bytes), error);
+      return ValueOrReason(Material::Parse(Text(bytes)), error);
     case ResourceType::AudioClip:
       return AudioClip::FromWav(bytes, error);
     case ResourceType::Json:
       return JsonAsset::Parse(Text(bytes), error);
     case ResourceType::RuntimeSettings:
-      return RuntimeSettings::Parse(Text(bytes), error);
+      return ValueOrReason(RuntimeSettings::Parse(Text(bytes)), error);
     case ResourceType::ContentCatalog: {
       Result<ContentCatalogData> data = ContentCatalogData::Parse(Text(bytes));
       if (!data) {

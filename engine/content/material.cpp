@@ -8,26 +8,22 @@
 namespace engine {
 
 namespace {
-std::shared_ptr<Material> Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return nullptr;
-}
+Status Invalid(std::string reason) { return Status(StatusCode::invalid_data, std::move(reason)); }
 }  // namespace
 
-std::shared_ptr<Material> Material::Parse(const std::string& text, std::string* error) {
+Result<std::shared_ptr<Material>> Material::Parse(const std::string& text) {
   rapidjson::Document doc;
-  JsonParseError bad;
-  if (!ParseJson(text, doc, &bad)) return Fail(error, "material: " + bad.Describe());
-  if (!doc.IsObject()) return Fail(error, "a material must be a JSON object");
+  if (Status json = ParseJson(text, doc); !json) return Invalid("material: " + json.message());
+  if (!doc.IsObject()) return Invalid("a material must be a JSON object");
   auto material = std::make_shared<Material>();
   auto shader = doc.FindMember("shader");
   if (shader != doc.MemberEnd()) {
-    if (!shader->value.IsString()) return Fail(error, "\"shader\" must be a text");
+    if (!shader->value.IsString()) return Invalid("\"shader\" must be a text");
     material->shader_ = shader->value.GetString();
   }
   auto properties = doc.FindMember("properties");
   if (properties != doc.MemberEnd()) {
-    if (!properties->value.IsObject()) return Fail(error, "\"properties\" must be an object");
+    if (!properties->value.IsObject()) return Invalid("\"properties\" must be an object");
     for (const auto& p : properties->value.GetObject()) {
       std::string name = p.name.GetString();
       const rapidjson::Value& v = p.value;
@@ -38,20 +34,20 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, std::string* 
       } else if (v.IsArray() && v.Size() >= 1 && v.Size() <= 4) {
         Vector4 vector{};
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-          if (!v[i].IsNumber()) return Fail(error, "property " + name + ": a vector holds numbers only");
+          if (!v[i].IsNumber()) return Invalid("property " + name + ": a vector holds numbers only");
           vector[i] = v[i].GetFloat();
         }
         material->SetVector(name, vector);
       } else {
-        return Fail(error, "property " + name + " must be a number, a vector of 1 to 4 numbers or a texture key");
+        return Invalid("property " + name + " must be a number, a vector of 1 to 4 numbers or a texture key");
       }
     }
   }
   auto keywords = doc.FindMember("keywords");
   if (keywords != doc.MemberEnd()) {
-    if (!keywords->value.IsArray()) return Fail(error, "\"keywords\" must be a list of texts");
+    if (!keywords->value.IsArray()) return Invalid("\"keywords\" must be a list of texts");
     for (const auto& k : keywords->value.GetArray()) {
-      if (!k.IsString()) return Fail(error, "\"keywords\" must be a list of texts");
+      if (!k.IsString()) return Invalid("\"keywords\" must be a list of texts");
       material->keywords_.insert(k.GetString());
     }
   }

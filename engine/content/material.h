@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/content/content_object.h"
+#include "engine/core/status.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ class Material : public ContentObject {
 
   Material() = default;
   explicit Material(std::string shader) : shader_(std::move(shader)) {}
-  // nullptr with a reason in *error when the text is not a material.
-  static std::shared_ptr<Material> Parse(const std::string& text, std::string* error);
+  // invalid_data with the reason when the text is not a material.
+  static Result<std::shared_ptr<Material>> Parse(const std::string& text);
 
   const std::string& shader() const { return shader_; }
   void SetShader(std::string shader) { shader_ = std::move(shader); }

@@ -63,17 +63,10 @@ GameObject* Build(const rapidjson::Value& node, Transform* parent, bool parent_i
 
 }  // namespace
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& text, std::string* error) {
+Result<std::shared_ptr<ObjectTemplate>> ObjectTemplate::Parse(const std::string& text) {
   auto result = std::shared_ptr<ObjectTemplate>(new ObjectTemplate());
-  JsonParseError bad;
-  if (!ParseJson(text, result->document_, &bad)) {
-    if (error) *error = bad.Describe();
-    return nullptr;
-  }
-  if (!result->document_.IsObject()) {
-    if (error) *error = "the template is not a JSON object";
-    return nullptr;
-  }
+  if (Status json = ParseJson(text, result->document_); !json) return json;
+  if (!result->document_.IsObject()) return Status(StatusCode::invalid_data, "the template is not a JSON object");
   result->name_ = FieldReader(&result->document_).String("name", "GameObject");
   return result;
 }

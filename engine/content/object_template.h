@@ -18,6 +18,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 class GameObject;
@@ -25,8 +27,8 @@ class Transform;
 
 class ObjectTemplate {
  public:
-  // Parses template text; on failure returns nullptr and sets *error to a reason.
-  static std::shared_ptr<ObjectTemplate> Parse(const std::string& text, std::string* error);
+  // Parses template text; invalid_data with the reason when it is not a template.
+  static Result<std::shared_ptr<ObjectTemplate>> Parse(const std::string& text);
 
   // Builds the tree under parent (nullptr: scene root) and returns its root object. Unknown
   // component types are skipped with an error log line naming the type and the object. With

@@ -36,14 +36,13 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(const std::string&
   if (!file) return nullptr;
   auto text = ReadFile(*file);
   if (!text) return nullptr;
-  std::string error;
-  auto parsed = ObjectTemplate::Parse(*text, &error);
+  Result<std::shared_ptr<ObjectTemplate>> parsed = ObjectTemplate::Parse(*text);
   if (!parsed) {
-    LogError("Resources: template {0} does not load: {1}", path, error);
+    LogError("Resources: template {0} does not load: {1}", path, parsed.message());
     return nullptr;
   }
-  templates_[path] = parsed;
-  return parsed;
+  templates_[path] = *parsed;
+  return *parsed;
 }
 
 GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {

@@ -12,10 +12,7 @@
 namespace engine {
 
 namespace {
-std::shared_ptr<RuntimeSettings> Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return nullptr;
-}
+Status Invalid(std::string reason) { return Status(StatusCode::invalid_data, std::move(reason)); }
 
 // Settings written before entries had a type only had the catalog provider's id to tell catalogs by.
 ResourceType DefaultType(const std::string& provider) {
@@ -32,28 +29,27 @@ void RuntimeSettings::AddCatalog(std::string id, std::string internalId, std::st
   catalogLocations.push_back(std::make_shared<BasicResourceLocation>(std::move(id), std::move(internalId), std::move(provider), type));
 }
 
-std::shared_ptr<RuntimeSettings> RuntimeSettings::Parse(const std::string& text, std::string* error) {
+Result<std::shared_ptr<RuntimeSettings>> RuntimeSettings::Parse(const std::string& text) {
   rapidjson::Document doc;
-  JsonParseError bad;
-  if (!ParseJson(text, doc, &bad)) return Fail(error, "runtime settings: " + bad.Describe());
-  if (!doc.IsObject()) return Fail(error, "runtime settings must be a JSON object");
+  if (Status json = ParseJson(text, doc); !json) return Invalid("runtime settings: " + json.message());
+  if (!doc.IsObject()) return Invalid("runtime settings must be a JSON object");
   auto settings = std::make_shared<RuntimeSettings>();
   if (const char* version = Text(doc, "contentVersion")) settings->contentVersion = version;
   auto catalogs = doc.FindMember("catalogs");
   if (catalogs == doc.MemberEnd()) return settings;
-  if (!catalogs->value.IsArray()) return Fail(error, "\"catalogs\" must be a list");
+  if (!catalogs->value.IsArray()) return Invalid("\"catalogs\" must be a list");
   int index = 0;
   for (const auto& c : catalogs->value.GetArray()) {
     const char* id = c.IsObject() ? Text(c, "id") : nullptr;
     const char* internal_id = c.IsObject() ? Text(c, "internalId") : nullptr;
     const char* provider = c.IsObject() ? Text(c, "provider") : nullptr;
     if (!id || !internal_id || !provider) {
-      return Fail(error, Format("catalog {0} needs the texts \"id\", \"internalId\" and \"provider\"", index));
+      return Invalid(Format("catalog {0} needs the texts \"id\", \"internalId\" and \"provider\"", index));
     }
     ResourceType type = DefaultType(provider);
     if (const char* type_name = Text(c, "type")) {
       std::optional<ResourceType> parsed = ParseResourceType(type_name);
-      if (!parsed) return Fail(error, Format("catalog {0}: unknown type \"{1}\"", index, type_name));
+      if (!parsed) return Invalid(Format("catalog {0}: unknown type \"{1}\"", index, type_name));
       type = *parsed;
     }
     ProviderAndType current = ProviderOfStoredLocation(provider, type);

@@ -26,6 +26,7 @@
 
 #include "engine/content/content_object.h"
 #include "engine/content/resource_location.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -36,8 +37,8 @@ class RuntimeSettings : public ContentObject {
   std::string contentVersion;
   std::vector<ResourceLocationPtr> catalogLocations;
 
-  // nullptr with a reason in *error when the text is not runtime settings.
-  static std::shared_ptr<RuntimeSettings> Parse(const std::string& text, std::string* error);
+  // invalid_data with the reason when the text is not runtime settings.
+  static Result<std::shared_ptr<RuntimeSettings>> Parse(const std::string& text);
   // The settings text (two-space indents, a final newline); the same settings give the same bytes.
   std::string ToJson() const;
   // Adds a catalog location of the given id, internal id, provider and type.

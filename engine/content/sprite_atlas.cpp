@@ -9,10 +9,7 @@
 namespace engine {
 
 namespace {
-bool Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return false;
-}
+Status Invalid(std::string reason) { return Status(StatusCode::invalid_data, std::move(reason)); }
 
 bool ReadNumbers(const rapidjson::Value& value, std::size_t count, float* out) {
   if (!value.IsArray() || value.Size() != count) return false;
@@ -23,66 +20,52 @@ bool ReadNumbers(const rapidjson::Value& value, std::size_t count, float* out) {
   return true;
 }
 
-bool ReadSprite(const std::string& name, const rapidjson::Value& value, const Texture& texture, Rect* rect,
-                Vector2* pivot, std::string* error) {
+Status ReadSprite(const std::string& name, const rapidjson::Value& value, const Texture& texture, Rect* rect,
+                  Vector2* pivot) {
   const rapidjson::Value* rect_value = &value;
   if (value.IsObject()) {
     auto r = value.FindMember("rect");
-    if (r == value.MemberEnd()) return Fail(error, "sprite '" + name + "' has no \"rect\"");
+    if (r == value.MemberEnd()) return Invalid("sprite '" + name + "' has no \"rect\"");
     rect_value = &r->value;
     auto p = value.FindMember("pivot");
     float xy[2];
     if (p != value.MemberEnd()) {
-      if (!ReadNumbers(p->value, 2, xy)) return Fail(error, "sprite '" + name + "': \"pivot\" must be [x, y]");
+      if (!ReadNumbers(p->value, 2, xy)) return Invalid("sprite '" + name + "': \"pivot\" must be [x, y]");
       *pivot = {xy[0], xy[1]};
     }
   }
   float r[4];
-  if (!ReadNumbers(*rect_value, 4, r)) return Fail(error, "sprite '" + name + "': the rectangle must be [x, y, width, height]");
+  if (!ReadNumbers(*rect_value, 4, r)) return Invalid("sprite '" + name + "': the rectangle must be [x, y, width, height]");
   *rect = {r[0], r[1], r[2], r[3]};
   if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || rect->xMax() > static_cast<float>(texture.width()) ||
       rect->yMax() > static_cast<float>(texture.height())) {
-    return Fail(error, Format("sprite '{0}' lies outside the {1}x{2} texture", name, texture.width(), texture.height()));
+    return Invalid(Format("sprite '{0}' lies outside the {1}x{2} texture", name, texture.width(), texture.height()));
   }
-  return true;
+  return Status();
 }
 }  // namespace
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const TextureSource& textures, std::string* error) {
+Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(const std::string& text, const TextureSource& textures) {
   rapidjson::Document doc;
-  JsonParseError bad;
-  if (!ParseJson(text, doc, &bad)) {
-    Fail(error, "sprite atlas: " + bad.Describe());
-    return nullptr;
-  }
-  if (!doc.IsObject()) {
-    Fail(error, "a sprite atlas must be a JSON object");
-    return nullptr;
-  }
+  if (Status json = ParseJson(text, doc); !json) return Invalid("sprite atlas: " + json.message());
+  if (!doc.IsObject()) return Invalid("a sprite atlas must be a JSON object");
   auto texture_member = doc.FindMember("texture");
   if (texture_member == doc.MemberEnd() || !texture_member->value.IsString()) {
-    Fail(error, "a sprite atlas needs \"texture\", the key of its picture");
-    return nullptr;
+    return Invalid("a sprite atlas needs \"texture\", the key of its picture");
   }
   auto atlas = std::make_shared<SpriteAtlas>();
   atlas->texture_key_ = texture_member->value.GetString();
   std::string reason;
   atlas->texture_ = textures ? textures(atlas->texture_key_, &reason) : nullptr;
-  if (!atlas->texture_) {
-    Fail(error, "texture " + atlas->texture_key_ + " of the atlas: " + (reason.empty() ? "not found" : reason));
-    return nullptr;
-  }
+  if (!atlas->texture_) return Invalid("texture " + atlas->texture_key_ + " of the atlas: " + (reason.empty() ? "not found" : reason));
   auto sprites = doc.FindMember("sprites");
   if (sprites != doc.MemberEnd()) {
-    if (!sprites->value.IsObject()) {
-      Fail(error, "\"sprites\" must be an object of name: rectangle");
-      return nullptr;
-    }
+    if (!sprites->value.IsObject()) return Invalid("\"sprites\" must be an object of name: rectangle");
     for (const auto& entry : sprites->value.GetObject()) {
       std::string name = entry.name.GetString();
       Rect rect;
       Vector2 pivot{0.5f, 0.5f};
-      if (!ReadSprite(name, entry.value, *atlas->texture_, &rect, &pivot, error)) return nullptr;
+      if (Status read = ReadSprite(name, entry.value, *atlas->texture_, &rect, &pivot); !read) return read;
       auto sprite = std::make_shared<Sprite>(atlas->texture_, rect, pivot);
       sprite->SetName(name);
       atlas->sprites_[name] = std::move(sprite);

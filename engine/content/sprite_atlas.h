@@ -18,6 +18,7 @@
 
 #include "engine/content/content_object.h"
 #include "engine/content/texture.h"
+#include "engine/core/status.h"
 
 namespace engine {
 
@@ -27,9 +28,9 @@ class SpriteAtlas : public ContentObject {
   // Finds the atlas's texture by key; nullptr (with a reason in *error) when there is none.
   using TextureSource = std::function<std::shared_ptr<const Texture>(const std::string& key, std::string* error)>;
 
-  // Parses atlas text; nullptr with a reason in *error on bad JSON, a missing texture or a rectangle
+  // Parses atlas text; invalid_data with the reason on bad JSON, a missing texture or a rectangle
   // outside it.
-  static std::shared_ptr<SpriteAtlas> Parse(const std::string& text, const TextureSource& textures, std::string* error);
+  static Result<std::shared_ptr<SpriteAtlas>> Parse(const std::string& text, const TextureSource& textures);
 
   const std::string& textureKey() const { return texture_key_; }
   const std::shared_ptr<const Texture>& texture() const { return texture_; }

@@ -59,7 +59,7 @@ class DepthLimit {
 
 std::string JsonParseError::Describe() const { return Format("bad JSON at offset {0}: {1}", offset, reason); }
 
-bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error, int maxDepth) {
+Status ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* detail, int maxDepth) {
   rapidjson::ParseResult result;
   bool too_deep = false;
   auto parse = [&](rapidjson::Document& handler) {
@@ -73,13 +73,13 @@ bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseEr
   };
   document.SetNull();
   document.Populate(parse);
-  if (!result.IsError()) return true;
-  if (error) {
-    error->reason = too_deep ? Format("nesting deeper than {0} levels", maxDepth)
-                             : std::string(rapidjson::GetParseError_En(result.Code()));
-    error->offset = result.Offset();
-  }
-  return false;
+  if (!result.IsError()) return Status();
+  JsonParseError error;
+  error.reason = too_deep ? Format("nesting deeper than {0} levels", maxDepth) : std::string(rapidjson::GetParseError_En(result.Code()));
+  error.offset = result.Offset();
+  Status failure(StatusCode::invalid_data, error.Describe());
+  if (detail) *detail = std::move(error);
+  return failure;
 }
 
 }  // namespace engine

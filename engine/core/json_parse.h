@@ -12,6 +12,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/status.h"
+
 namespace engine {
 
 inline constexpr int kMaxJsonDepth = 512;
@@ -24,9 +26,12 @@ struct JsonParseError {
   std::string Describe() const;
 };
 
-// Parses text (a leading UTF-8 byte-order mark is skipped) into *document. On failure returns false
-// with the reason in *error and leaves *document null. A reader that walks its documents without
-// recursion may allow a deeper `maxDepth` for formats that spend several levels per step.
-bool ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* error, int maxDepth = kMaxJsonDepth);
+// Parses text (a leading UTF-8 byte-order mark is skipped) into *document. On failure answers
+// invalid_data with the described error ("bad JSON at offset 12: Invalid value.") and leaves
+// *document null; *detail, when given, receives the reason and offset apart (for a caller that
+// turns the offset into a line and column). A reader that walks its documents without recursion
+// may allow a deeper `maxDepth` for formats that spend several levels per step.
+Status ParseJson(std::string_view text, rapidjson::Document& document, JsonParseError* detail = nullptr,
+                 int maxDepth = kMaxJsonDepth);
 
 }  // namespace engine

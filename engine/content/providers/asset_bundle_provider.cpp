@@ -12,11 +12,11 @@
 namespace engine {
 
 namespace {
-void Finish(const ProvideHandle& handle, std::shared_ptr<AssetBundle> bundle, const std::string& error) {
+void Finish(const ProvideHandle& handle, Result<std::shared_ptr<AssetBundle>> bundle) {
   if (bundle) {
-    handle.Complete(std::make_shared<LoadedAssetBundle>(std::move(bundle)), true);
+    handle.Complete(std::make_shared<LoadedAssetBundle>(*std::move(bundle)), true);
   } else {
-    handle.Complete(nullptr, false, error);
+    handle.Complete(nullptr, bundle.status());
   }
 }
 
@@ -30,10 +30,13 @@ std::shared_ptr<AssetBundle> FromCache(const std::string& name, const Hash128& v
   BundleCache& cache = BundleCache::Default();
   if (!cache.Has(name, version)) return nullptr;
   std::optional<std::vector<std::uint8_t>> bytes = cache.Read(name, version);
-  std::string error;
-  std::shared_ptr<AssetBundle> bundle = bytes ? AssetBundle::LoadFromMemory(std::move(*bytes), crc, name, &error) : nullptr;
-  if (!bundle) cache.DropDamaged(name, version);
-  return bundle;
+  std::optional<std::shared_ptr<AssetBundle>> bundle;
+  if (bytes) bundle = AssetBundle::LoadFromMemory(std::move(*bytes), crc, name);
+  if (!bundle) {
+    cache.DropDamaged(name, version);
+    return nullptr;
+  }
+  return *bundle;
 }
 }  // namespace
 
@@ -45,15 +48,15 @@ void AssetBundleProvider::Provide(const ProvideHandle& handle) {
   if (!IsWebRequestPath(address)) {
     Result<std::filesystem::path> path = handle.System().ResolveReadableFile(address);
     if (!path) {
-      handle.Complete(nullptr, false, "Refused bundle path " + address + ": " + path.message());
+      handle.Complete(nullptr, Status(path.code(), "Refused bundle path " + address + ": " + path.message()));
       return;
     }
-    std::string error;
-    std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(*path, crc, &error);
+    Result<std::shared_ptr<AssetBundle>> bundle = AssetBundle::LoadFromFile(*path, crc);
     if (bundle || !handle.System().ReportDamagedFile(address)) {
-      Finish(handle, std::move(bundle), error);
+      Finish(handle, std::move(bundle));
       return;
     }
+    const std::string& error = bundle.message();
     // The file's owner dropped it: wherever the location leads now (the server, usually).
     LogWarning("Bundle file {0} failed to load ({1}); loading {2} from its new address", address, error,
                handle.Location().PrimaryKey());
@@ -80,7 +83,7 @@ void AssetBundleProvider::ProvideRemote(const ProvideHandle& handle, const std::
   if (cacheable) {
     const std::uint32_t cached_crc = options->useCrcForCachedBundle ? crc : 0;
     if (std::shared_ptr<AssetBundle> bundle = FromCache(name, *version, cached_crc)) {
-      Finish(handle, std::move(bundle), {});
+      Finish(handle, std::move(bundle));
       return;
     }
   }
@@ -93,13 +96,12 @@ void AssetBundleProvider::ProvideRemote(const ProvideHandle& handle, const std::
   WebRequest* raw = request.get();
   request->SetCompletion([handle, name](WebRequest& r) {
     if (r.IsNetworkError() || r.IsHttpError()) {
-      handle.Complete(nullptr, false, "Bundle download of " + r.url() + " failed: " + r.error());
+      handle.Complete(nullptr, Status(r.failure().code(), "Bundle download of " + r.url() + " failed: " + r.error()));
       return;
     }
     auto body = r.bytes();
-    std::string error;
     // The download handler checked the CRC already.
-    Finish(handle, AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(body.begin(), body.end()), 0, name, &error), error);
+    Finish(handle, AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(body.begin(), body.end()), 0, name));
   });
   handle.SetProgress([raw] { return raw->downloadProgress(); });
   handle.KeepAlive(request);

@@ -17,13 +17,12 @@ void BundledAssetProvider::FindBytes(const ProvideHandle& handle, BytesFound fou
     return;
   }
   const std::string key = handle.InternalId();
-  std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = bundle->ReadEntry(key, &error);
+  Result<std::vector<std::uint8_t>> bytes = bundle->ReadEntry(key);
   if (!bytes) {
-    found(std::nullopt, error);
+    found(std::nullopt, bytes.message());
     return;
   }
-  SiblingReader siblings = [bundle](const std::string& name, std::string* why) { return bundle->ReadEntry(name, why); };
+  SiblingReader siblings = [bundle](const std::string& name, std::string* why) { return bundle->ReadSibling(name, why); };
   found(SourcedBytes{std::move(*bytes), key, " in bundle " + bundle->name(), std::move(siblings), ""}, {});
 }
 

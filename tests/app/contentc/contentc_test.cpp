@@ -76,11 +76,11 @@ TEST(ContentcBuild, OutputsAgreeWithTheirHashesAndNames) {
   for (const auto& e : builtin->entries) EXPECT_EQ(e.key.find("scripts"), std::string::npos) << e.key;
   EXPECT_EQ(builtin->entries.size(), remote->entries.size() - 2);
 
-  auto settings = engine::RuntimeSettings::Parse(ReadText(out.File("p") / "aa/settings.json"), nullptr);
-  ASSERT_TRUE(settings);
-  ASSERT_EQ(settings->catalogLocations.size(), 2u);
-  EXPECT_EQ(settings->catalogLocations[0]->InternalId(), "{Game.GameDefine.ASSETS_CDN_URL}/catalog_1.0.0.hash");
-  EXPECT_EQ(settings->catalogLocations[1]->ProviderId(), engine::kFileDataProviderId);
+  auto settings = engine::RuntimeSettings::Parse(ReadText(out.File("p") / "aa/settings.json"));
+  ASSERT_TRUE(settings) << settings.message();
+  ASSERT_EQ((*settings)->catalogLocations.size(), 2u);
+  EXPECT_EQ((*settings)->catalogLocations[0]->InternalId(), "{Game.GameDefine.ASSETS_CDN_URL}/catalog_1.0.0.hash");
+  EXPECT_EQ((*settings)->catalogLocations[1]->ProviderId(), engine::kFileDataProviderId);
 }
 
 TEST(ContentcBuild, BadInputNamesTheFileAndTheReason) {

@@ -6,12 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/contentc/zip_writer.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/integrity.h"
+#include "engine/content/material.h"
+#include "engine/content/object_template.h"
 #include "engine/content/package_files.h"
+#include "engine/content/runtime_settings.h"
+#include "engine/content/sprite_atlas.h"
 #include "engine/content/zip_archive.h"
 #include "engine/core/posix_file.h"
 #include "engine/core/status.h"
@@ -52,10 +57,10 @@ TEST(FailureCodes, ABundleWithTheWrongCrcIsAnIntegrityMismatch) {
   const std::string expected = "CRC mismatch for bundle ui.bundle: expected " + engine::Crc32Hex(crc ^ 1) + ", got " +
                                engine::Crc32Hex(crc);
   EXPECT_EQ(mismatch.message(), expected);
-  // The bundle loader reports the same reason the logs have always shown.
-  std::string error;
-  EXPECT_FALSE(engine::AssetBundle::LoadFromMemory(zip, crc ^ 1, "ui.bundle", &error));
-  EXPECT_EQ(error, expected);
+  // The bundle loader reports the same code and the reason the logs have always shown.
+  const auto bundle = engine::AssetBundle::LoadFromMemory(zip, crc ^ 1, "ui.bundle");
+  EXPECT_EQ(bundle.code(), StatusCode::integrity_mismatch);
+  EXPECT_EQ(bundle.message(), expected);
 }
 
 TEST(FailureCodes, PathsThatLeaveTheirFolderAreRefusedAndAMissingFileNotFound) {
@@ -91,6 +96,43 @@ TEST(FailureCodes, AFullDeviceIsStorageFull) {
   const engine::Status status = engine::Status::FromError(ec, ec.message());
   EXPECT_EQ(status.code(), StatusCode::storage_full);
   EXPECT_EQ(status.message(), ec.message());
+}
+
+TEST(FailureCodes, MalformedContentTextIsInvalidDataWithItsReason) {
+  // A 4x4 picture for the atlas cases, so only the atlas text itself can be wrong.
+  auto texture = std::make_shared<engine::Texture>(engine::RgbaImage{4, 4, std::vector<std::uint8_t>(4 * 4 * 4)});
+  const engine::SpriteAtlas::TextureSource textures = [&](const std::string& key, std::string*) -> std::shared_ptr<const engine::Texture> {
+    return key == "pic" ? texture : nullptr;
+  };
+  using Parse = std::function<engine::Status(const std::string&)>;
+  const Parse tpl = [](const std::string& text) { return engine::ObjectTemplate::Parse(text).status(); };
+  const Parse material = [](const std::string& text) { return engine::Material::Parse(text).status(); };
+  const Parse atlas = [&](const std::string& text) { return engine::SpriteAtlas::Parse(text, textures).status(); };
+  const Parse settings = [](const std::string& text) { return engine::RuntimeSettings::Parse(text).status(); };
+  const struct {
+    const char* what;
+    const Parse& parse;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"template, cut short", tpl, "{\"name\": ", "bad JSON at offset 9: Invalid value."},
+      {"template, not an object", tpl, "[1]", "the template is not a JSON object"},
+      {"material, cut short", material, "{", "material: bad JSON at offset 1: Missing a name for object member."},
+      {"material, a vector of texts", material, R"({"properties": {"_Color": ["red"]}})", "property _Color: a vector holds numbers only"},
+      {"atlas, no texture", atlas, R"({"sprites": {}})", "a sprite atlas needs \"texture\", the key of its picture"},
+      {"atlas, a missing texture", atlas, R"({"texture": "other"})", "texture other of the atlas: not found"},
+      {"atlas, a sprite off the picture", atlas, R"({"texture": "pic", "sprites": {"a": [2, 2, 4, 4]}})",
+       "sprite 'a' lies outside the 4x4 texture"},
+      {"settings, cut short", settings, "[", "runtime settings: bad JSON at offset 1: Invalid value."},
+      {"settings, a catalog without an id", settings, R"({"catalogs": [{"internalId": "x", "provider": "p"}]})",
+       "catalog 0 needs the texts \"id\", \"internalId\" and \"provider\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Status status = c.parse(c.text);
+    EXPECT_EQ(status.code(), StatusCode::invalid_data);
+    EXPECT_EQ(status.message(), c.reason);
+  }
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ TEST(JsonParse, ReadsUpToTheNestingLimitAndRefusesDeeperText) {
     rapidjson::Document document;
     document.SetObject();
     engine::JsonParseError error;
-    const bool read = engine::ParseJson(c.text, document, &error);
+    const engine::Status read = engine::ParseJson(c.text, document, &error);
     if (c.depth > 0) {
-      ASSERT_TRUE(read) << error.Describe();
+      ASSERT_TRUE(read) << read.message();
       EXPECT_EQ(DepthOf(document), c.depth);
     } else {
       ASSERT_FALSE(read);
+      EXPECT_EQ(read.code(), engine::StatusCode::invalid_data);
+      EXPECT_EQ(read.message(), error.Describe());
       EXPECT_EQ(error.reason, c.reason);
       EXPECT_EQ(error.offset, c.offset);
       EXPECT_TRUE(document.IsNull());
