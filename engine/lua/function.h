@@ -148,8 +148,9 @@ struct Stack<LuaCallback<R(Args...)>> {
   }
 };
 
-// A script function as a std::function parameter (nil gives an empty std::function). Calls throw
-// LuaError on script errors, like LuaFunction::Call.
+// A script function as a std::function (nil gives an empty std::function). Calls throw LuaError on
+// script errors, like LuaFunction::Call; a registered member's std::function<void(...)> parameter is
+// read through ScriptCallbackOf instead, which logs them (script_callback.h).
 template <typename R, typename... Args>
 struct Stack<std::function<R(Args...)>> {
   static std::function<R(Args...)> Get(lua_State* L, int idx) {
