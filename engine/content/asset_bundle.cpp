@@ -52,32 +52,26 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::ReadSibling(const std::str
   return bytes;
 }
 
-std::shared_ptr<ContentObject> AssetBundle::LoadAsset(const std::string& key, ResourceType type, std::string* error) const {
+Result<std::shared_ptr<ContentObject>> AssetBundle::LoadAsset(const std::string& key, ResourceType type) const {
   Result<std::vector<std::uint8_t>> bytes = ReadEntry(key);
-  if (!bytes) {
-    if (error) *error = bytes.message();
-    return nullptr;
-  }
+  if (!bytes) return bytes.status();
   SiblingReader siblings = [this](const std::string& name, std::string* why) { return ReadSibling(name, why); };
   Result<std::shared_ptr<ContentObject>> asset = DecodeAsset(key, type, *bytes, siblings);
-  if (!asset) {
-    if (error) *error = key + " in bundle " + name_ + ": " + asset.message();
-    return nullptr;
-  }
-  return std::move(*asset);
+  if (!asset) return Status(asset.code(), key + " in bundle " + name_ + ": " + asset.message());
+  return asset;
 }
 
-std::vector<std::shared_ptr<ContentObject>> AssetBundle::LoadAssetWithSubAssets(const std::string& key, ResourceType type,
-                                                                               std::string* error) const {
+Result<std::vector<std::shared_ptr<ContentObject>>> AssetBundle::LoadAssetWithSubAssets(const std::string& key,
+                                                                                       ResourceType type) const {
+  const bool sprites_of_atlas = type == ResourceType::Sprite && ResourceTypeForKey(key) == ResourceType::SpriteAtlas;
+  Result<std::shared_ptr<ContentObject>> asset = LoadAsset(key, sprites_of_atlas ? ResourceType::SpriteAtlas : type);
+  if (!asset) return asset.status();
   std::vector<std::shared_ptr<ContentObject>> out;
-  if (type == ResourceType::Sprite && ResourceTypeForKey(key) == ResourceType::SpriteAtlas) {
-    auto atlas = std::dynamic_pointer_cast<SpriteAtlas>(LoadAsset(key, ResourceType::SpriteAtlas, error));
-    if (atlas) {
-      for (auto& sprite : atlas->GetSprites()) out.push_back(sprite);
-    }
-    return out;
+  if (!sprites_of_atlas) {
+    out.push_back(*std::move(asset));
+  } else if (auto atlas = std::dynamic_pointer_cast<SpriteAtlas>(*asset)) {
+    for (auto& sprite : atlas->GetSprites()) out.push_back(sprite);
   }
-  if (auto asset = LoadAsset(key, type, error)) out.push_back(asset);
   return out;
 }
 

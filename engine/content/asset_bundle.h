@@ -39,12 +39,11 @@ class AssetBundle {
   // ReadEntry for a decoder's sibling reads: the bytes, or none with the reason in *error.
   std::optional<std::vector<std::uint8_t>> ReadSibling(const std::string& key, std::string* error) const;
   // The asset at `key` decoded as `type` (DecodeAsset; a sprite atlas reads its texture from this
-  // bundle). nullptr with a reason in *error.
-  std::shared_ptr<ContentObject> LoadAsset(const std::string& key, ResourceType type, std::string* error) const;
+  // bundle): ReadEntry's failure, or invalid_data for bytes that are no such asset.
+  Result<std::shared_ptr<ContentObject>> LoadAsset(const std::string& key, ResourceType type) const;
   // The asset with its sub-assets of `type`: the sprites of a sprite atlas asked for as Sprite, else
-  // the one asset LoadAsset gives. Empty with a reason in *error.
-  std::vector<std::shared_ptr<ContentObject>> LoadAssetWithSubAssets(const std::string& key, ResourceType type,
-                                                                     std::string* error) const;
+  // the one asset LoadAsset gives; LoadAsset's failure otherwise.
+  Result<std::vector<std::shared_ptr<ContentObject>>> LoadAssetWithSubAssets(const std::string& key, ResourceType type) const;
   // Closes the archive; assets loaded from it stay as they are, later loads fail.
   void Unload() { archive_.reset(); }
 

@@ -26,10 +26,9 @@ std::string TextOf(std::span<const std::uint8_t> bytes) { return std::string(byt
 
 engine::lua::LuaValue LoadFromBundle(const engine::AssetBundle& bundle, const std::string& key) {
   if (!bundle.Contains(key)) return {};
-  std::string error;
-  auto asset = bundle.LoadAsset(key, engine::ResourceType::Any, &error);
-  if (!asset) throw std::runtime_error("LoadAsset " + key + ": " + error);
-  return ContentValue(asset);
+  engine::Result<std::shared_ptr<engine::ContentObject>> asset = bundle.LoadAsset(key, engine::ResourceType::Any);
+  if (!asset) throw std::runtime_error("LoadAsset " + key + ": " + asset.message());
+  return ContentValue(*asset);
 }
 
 }  // namespace
