@@ -329,10 +329,11 @@ TEST_F(DownloaderTest, AFailedBatchSaysWhy) {
   const struct {
     std::shared_ptr<DownloadItem> item;
     const char* reason;
+    engine::StatusCode code;  // what the launcher decides on
   } cases[] = {
-      {Item("broken.bundle", "h"), "HTTP/1.1 500"},
-      {Item("wrong.bundle", "h", CrcOf("right bytes")), "does not match the expected"},
-      {Item("blocked.bundle", "h"), "Not a directory"},
+      {Item("broken.bundle", "h"), "HTTP/1.1 500", engine::StatusCode::io_error},
+      {Item("wrong.bundle", "h", CrcOf("right bytes")), "does not match the expected", engine::StatusCode::integrity_mismatch},
+      {Item("blocked.bundle", "h"), "Not a directory", engine::StatusCode::io_error},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -341,6 +342,8 @@ TEST_F(DownloaderTest, AFailedBatchSaysWhy) {
     EXPECT_FALSE(result.IsSuccess());
     EXPECT_NE(result.Error().find(c.reason), std::string::npos) << result.Error();
     EXPECT_NE(result.Error().find(c.item->Key()), std::string::npos) << result.Error();
+    EXPECT_EQ(result.Failure().code(), c.code) << result.Error();
+    EXPECT_EQ(result.Failure().message(), result.Error());
   }
 }
 
