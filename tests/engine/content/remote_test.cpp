@@ -111,12 +111,15 @@ TEST_F(ContentRemote, ABundleWithTheWrongCrcIsRefusedAndNeverCached) {
   ASSERT_TRUE(StepUntil([&] { return script.IsDone(); }));
   EXPECT_EQ(script.Status(), OperationStatus::Failed);
   EXPECT_NE(script.Error().find("CRC mismatch"), std::string::npos) << script.Error();
+  // The code survives the download, the bundle load and the asset load that depended on it.
+  EXPECT_EQ(script.Failure().code(), engine::StatusCode::integrity_mismatch) << script.Error();
   EXPECT_FALSE(Cached());
 
   auto download = content().DownloadDependenciesAsync({kScript});
   ASSERT_TRUE(StepUntil([&] { return download.IsDone(); }));
   EXPECT_EQ(download.Status(), OperationStatus::Failed);
   EXPECT_NE(download.Error().find("CRC mismatch"), std::string::npos) << download.Error();
+  EXPECT_EQ(download.Failure().code(), engine::StatusCode::integrity_mismatch) << download.Error();
   EXPECT_FALSE(Cached());
 }
 
