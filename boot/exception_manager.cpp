@@ -3,13 +3,21 @@
 
 #include <exception>
 
+#include "engine/core/engine_services.h"
+
 namespace Common::Utils {
 
 ExceptionManager::ExceptionCallback ExceptionManager::m_exceptionToLua;
 int ExceptionManager::handler_ = 0;
 bool ExceptionManager::forwarding_ = false;
 
-void ExceptionManager::SetExceptionCallback(ExceptionCallback ac) { m_exceptionToLua = std::move(ac); }
+// The callback reaches into the Lua state of one run, so it is forgotten when any engine ends.
+void ExceptionManager::SetExceptionCallback(ExceptionCallback ac) {
+  static const bool forgotten_with_each_engine =
+      (engine::EngineServices::EveryEngineEnd([] { m_exceptionToLua = nullptr; }), true);
+  (void)forgotten_with_each_engine;
+  m_exceptionToLua = std::move(ac);
+}
 
 void ExceptionManager::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogKind type) {
   if (type == engine::LogKind::Log || type == engine::LogKind::Warning) return;

@@ -20,7 +20,7 @@ class ExceptionManager : public Common::Template::UGlobalSingleton<ExceptionMana
   // The script's receiver of (message, stack trace), or none.
   static ExceptionCallback m_exceptionToLua;
 
-  // Replaces the callback; an empty one stops the forwarding.
+  // Replaces the callback; an empty one stops the forwarding. It is forgotten when any engine ends.
   static void SetExceptionCallback(ExceptionCallback ac);
 
   // Error, assert and exception lines go to the callback, if one is set; plain and warning lines

@@ -11,6 +11,7 @@
 #include "boot/update_view.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/content_system.h"
+#include "engine/core/engine_services.h"
 #include "engine/content/package_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -80,7 +81,12 @@ void GameLauncher::SetProgressText(const std::string& text) {
   if (updater_) updater_->SetProgressText(text);
 }
 
-void GameLauncher::SetOffline(bool on) { offline = on; }
+// A run's choice: it ends with any engine, so the next run is online unless it says otherwise.
+void GameLauncher::SetOffline(bool on) {
+  static const bool forgotten_with_each_engine = (engine::EngineServices::EveryEngineEnd([] { offline = false; }), true);
+  (void)forgotten_with_each_engine;
+  offline = on;
+}
 bool GameLauncher::Offline() { return offline; }
 
 void GameLauncher::CheckUpdate() {

@@ -56,6 +56,7 @@ class GameLauncher : public Common::Template::UGlobalSingleton<GameLauncher> {
   // Starts the flow (see above). Offline, or over a content source tree, the server list and the
   // update are skipped with one log line and the game is entered with the content at hand.
   void CheckUpdate();
+  // Offline for the current run: forgotten when its engine ends.
   static void SetOffline(bool on);
   static bool Offline();
   // Releases everything filed under the launcher, loads the localized texts and restarts the scripts.

@@ -60,7 +60,6 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
     }
   }
 
-  env->previous_offline_ = Game::GameLauncher::Offline();
   Game::GameLauncher::SetOffline(options.offline);
   if (options.connect_timeout > 0) engine::WebSettings::SetConnectTimeout(options.connect_timeout);
   if (options.stall_timeout > 0) engine::WebSettings::SetStallTimeout(options.stall_timeout);
@@ -68,10 +67,6 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
   Game::Plat::DeviceUtil::UsePlatform(options.platform);
   engine::NativeSide::SetCurrent(env->native_);
   return env;
-}
-
-RunEnvironment::~RunEnvironment() {
-  Game::GameLauncher::SetOffline(previous_offline_);
 }
 
 void RunEnvironment::ApplyTo(engine::Engine& engine) const { engine.application().platform = application_platform_; }

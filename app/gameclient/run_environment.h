@@ -24,8 +24,6 @@ class RunEnvironment {
   // opened (emptied) here, so a path that cannot be written fails before the run. On failure
   // changes nothing, returns nullptr and sets *error to a one-line reason.
   static std::unique_ptr<RunEnvironment> Open(const RunOptions& options, std::string* error);
-  // Puts back the offline switch of before.
-  ~RunEnvironment();
   RunEnvironment(const RunEnvironment&) = delete;
   RunEnvironment& operator=(const RunEnvironment&) = delete;
 
@@ -43,7 +41,6 @@ class RunEnvironment {
   std::shared_ptr<engine::DesktopNativeSide> native_;
   std::string native_log_path_;
   std::ofstream native_log_;
-  bool previous_offline_ = false;
 };
 
 }  // namespace gameclient

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct ServiceState {
   std::string app_id;
   std::string path;
   std::vector<CrashReport> reports;
+  std::uint64_t run = 0;  // counts Init calls: the end hook of an earlier run stops nothing
 };
 
 // Never destroyed: a terminate during static destruction still finds it.
@@ -182,6 +184,19 @@ void CrashReportService::Init(const std::string& app_id) {
   state.app_id = app_id;
   state.path = (std::filesystem::path(folder) / kFileName).string();
   state.reports.clear();
+  // The service reports into the engine's data folder, so it stops when that engine ends (unless a
+  // later Init took it over for another run).
+  const std::uint64_t run = ++state.run;
+  if (Engine::HasCurrent()) {
+    Engine::Current().services().AtEnd([run] {
+      bool same_run = false;
+      {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        same_run = State().run == run;
+      }
+      if (same_run) Shutdown();
+    });
+  }
 }
 
 bool CrashReportService::IsInitialized() {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/build_settings.h"
+#include "boot/exception_manager.h"
+#include "boot/game_launcher.h"
 #include "boot/localization_manager.h"
 #include "net/aes.h"
 #include "net/downloader.h"
@@ -56,6 +58,10 @@ TEST_F(StatePerEngineTest, WhatOneEngineCachedOrWasGivenIsGoneUnderTheNext) {
          return LocalizationManager::curLanguage == "ChineseSimplified" && !LocalizationManager::Initialize &&
                 LocalizationManager::Localizers.ListenerCount() == 0;
        }},
+      {"script exception callback",
+       [] { Common::Utils::ExceptionManager::SetExceptionCallback([](const std::string&, const std::string&) {}); },
+       [] { return !Common::Utils::ExceptionManager::m_exceptionToLua; }},
+      {"offline switch", [] { Game::GameLauncher::SetOffline(true); }, [] { return !Game::GameLauncher::Offline(); }},
       {"cipher settings", [] { Common::Utils::AES::SetCipherSettings("probe-passphrase", "probe-vector"); },
        [] { return !Common::Utils::AES::IsConfigured(); }},
       {"build settings",

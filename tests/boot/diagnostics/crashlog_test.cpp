@@ -28,7 +28,6 @@ TEST_F(CrashlogTest, InitStartsTheServiceWithTheAndroidIdAndDebugModeFromTheReco
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     UseRecord(c.record);
-    CrashReportService::Shutdown();
     SDKManager::Instance()->InitAll();
     EXPECT_TRUE(CrashReportService::IsInitialized());
     EXPECT_EQ(CrashReportService::AppId(), kAndroidId);

@@ -1,5 +1,5 @@
 // Diagnostics tests' ground: a boot test whose build settings carry crash-report ids, a fresh Linux
-// device, the crash-report service stopped before and after, no exception callback, and a reader of
+// device (the crash-report service and the exception callback end with each engine), and a reader of
 // the report file.
 #pragma once
 
@@ -34,12 +34,6 @@ class DiagnosticsTest : public testsupport::BootTest {
     settings.crashlog_app_id_android = kAndroidId;
     settings.crashlog_app_id_ios = kIosId;
     UseSettings(settings);
-    engine::CrashReportService::Shutdown();
-    Common::Utils::ExceptionManager::SetExceptionCallback({});
-  }
-  ~DiagnosticsTest() override {
-    engine::CrashReportService::Shutdown();
-    Common::Utils::ExceptionManager::SetExceptionCallback({});
   }
 
   std::filesystem::path ReportFile() const {

@@ -67,6 +67,28 @@ TEST_F(CrashReportTest, ExceptionLinesOfTheLogAreReportedOnceTheHandlerIsEnabled
   EXPECT_EQ(reports[1].stack, "traceback:\n\tMain.lua:3");
 }
 
+// The service reports into one engine's data folder: it stops when that engine ends, and an older
+// engine ending does not stop a newer engine's service.
+TEST_F(CrashReportTest, TheServiceStopsWithTheEngineItWasStartedUnder) {
+  const std::terminate_handler before = std::get_terminate();
+  const std::string data = engine_->application().persistentDataPath;
+  auto older = std::make_unique<engine::Engine>();
+  older->application().persistentDataPath = data;
+  CrashReportService::Init(kAndroidId);
+  auto newer = std::make_unique<engine::Engine>();
+  newer->application().persistentDataPath = data;
+  CrashReportService::Init(kIosId);
+  CrashReportService::EnableUncaughtExceptionHandler();
+
+  older.reset();
+  EXPECT_TRUE(CrashReportService::IsInitialized());
+  EXPECT_EQ(CrashReportService::AppId(), kIosId);
+
+  newer.reset();
+  EXPECT_FALSE(CrashReportService::IsInitialized());
+  EXPECT_EQ(std::get_terminate(), before);
+}
+
 TEST_F(CrashReportTest, ShutdownPutsThePreviousTerminateHandlerBackAndStopsReporting) {
   const std::terminate_handler before = std::get_terminate();
   CrashReportService::Init(kAndroidId);
