@@ -3,8 +3,6 @@
 #include "script/host_api.h"
 
 #include <algorithm>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "base/game_define_bindings.h"
@@ -44,11 +42,10 @@ void AddHostApiInstaller(HostApiInstaller installer) {
 }
 
 void RegisterHostApi(engine::lua::Registry& registry) {
-  // Every registration runs once per registry: a class is declared once.
-  static std::set<std::pair<engine::lua::Registry*, HostApiInstaller>> done;
-  if (done.insert({&registry, nullptr}).second) RegisterFrameworkApi(registry);
+  // Every registration runs once per registry (the registry remembers): a class is declared once.
+  if (registry.MarkRegistered(&RegisterFrameworkApi)) RegisterFrameworkApi(registry);
   for (HostApiInstaller installer : Installers()) {
-    if (done.insert({&registry, installer}).second) installer(registry);
+    if (registry.MarkRegistered(installer)) installer(registry);
   }
 }
 

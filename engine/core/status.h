@@ -33,7 +33,6 @@ class [[nodiscard]] Status {
   bool ok() const { return code_ == StatusCode::ok; }
   explicit operator bool() const { return ok(); }
   StatusCode code() const { return code_; }
-  const std::string& reason() const { return reason_; }
   // The line to log: the reason as it is.
   const std::string& message() const { return reason_; }
 
@@ -47,7 +46,11 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit, so a function can return its value
-  Result(Status failure) : state_(std::move(failure)) {}  // NOLINT: implicit, so a function can return its failure
+  // A failure; an ok Status here is a caller's mistake and reads as an io_error rather than as a
+  // Result that has neither a value nor a reason.
+  Result(Status failure)  // NOLINT: implicit, so a function can return its failure
+      : state_(failure.ok() ? Status(StatusCode::io_error, "a failed result was made from an ok status")
+                            : std::move(failure)) {}
 
   bool has_value() const { return state_.index() == 0; }
   explicit operator bool() const { return has_value(); }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -72,6 +73,10 @@ class Registry {
   //     event    onSpawn(number)
   std::string Describe() const;
 
+  // Registration functions that have run on this registry, so that each runs once per registry:
+  // true the first time `registration` is marked, false after.
+  bool MarkRegistered(void (*registration)(Registry&)) { return registered_.insert(registration).second; }
+
   // Used by ClassBuilder.
   ClassInfo& DeclareClass(const std::string& fullName, std::type_index type, const void* key, bool isObject);
 
@@ -80,6 +85,7 @@ class Registry {
 
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::vector<RecordInfo> records_;
+  std::set<void (*)(Registry&)> registered_;
 };
 
 template <RecordType T>

@@ -135,5 +135,15 @@ TEST(FailureCodes, MalformedContentTextIsInvalidDataWithItsReason) {
   }
 }
 
+// A Result made from an ok Status (a caller's mistake) still reads as a failure with a reason, never
+// as neither a value nor a failure.
+TEST(StatusResult, AResultFromAnOkStatusIsAFailureWithAReason) {
+  const engine::Result<int> result{engine::Status()};
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.code(), StatusCode::io_error);
+  EXPECT_FALSE(result.message().empty());
+  EXPECT_FALSE(result.status().ok());
+}
+
 }  // namespace
 }  // namespace contenttest
