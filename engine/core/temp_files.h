@@ -10,9 +10,12 @@ namespace engine {
 // counter of this process, so that no two writers (in this process or another) share one.
 std::filesystem::path TempPathBeside(const std::filesystem::path& target);
 
-// Deletes the temporary files of `target` (names of TempPathBeside) whose writing process no longer
-// runs: it was killed between creating one and renaming it into place. Those of this process and of
-// live processes stay. Best effort: never throws; what cannot be deleted now is tried at the next write.
+// Deletes the temporary files in `target`'s folder (names of TempPathBeside, of any target) whose
+// writing process no longer runs: it was killed between creating one and renaming it into place. Those
+// of this process and of live processes stay. A folder is swept once per process: the first write into
+// it pays for one scan, the thousands after it nothing (a scan per write made writing n files into one
+// folder cost n^2). Best effort: never throws; a folder that cannot be read is tried again at the next
+// write, a file that cannot be deleted at the next run.
 void RemoveAbandonedTempFiles(const std::filesystem::path& target) noexcept;
 
 }  // namespace engine

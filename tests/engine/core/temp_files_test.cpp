@@ -35,7 +35,7 @@ TEST(TempFiles, NamesAreFreshAndCarryTheWritersProcessId) {
   EXPECT_EQ(one.extension(), ".tmp");
 }
 
-TEST(TempFiles, TheSweepDeletesOnlyTheTargetsFilesOfWritersThatNoLongerRun) {
+TEST(TempFiles, TheSweepDeletesOnlyFilesOfWritersThatNoLongerRunOncePerFolder) {
   const pid_t gone = ::fork();  // a process id that no longer runs once reaped
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
@@ -50,7 +50,7 @@ TEST(TempFiles, TheSweepDeletesOnlyTheTargetsFilesOfWritersThatNoLongerRun) {
       {"v1.bundle." + dead + "-7.tmp", false},                      // left by a killed writer
       {"v1.bundle." + std::to_string(::getppid()) + "-3.tmp", true},  // a live writer's
       {"v1.bundle." + std::to_string(::getpid()) + "-1.tmp", true},   // this process's own
-      {"v2.bundle." + dead + "-7.tmp", true},                       // another target's
+      {"v2.bundle." + dead + "-7.tmp", false},                      // another target's, in the same folder
       {"v1.bundle." + dead + ".tmp", true},                         // not a temporary file name
       {"v1.bundle.x" + dead + "-7.tmp", true},
   };
@@ -62,7 +62,19 @@ TEST(TempFiles, TheSweepDeletesOnlyTheTargetsFilesOfWritersThatNoLongerRun) {
   std::sort(kept.begin(), kept.end());
   engine::RemoveAbandonedTempFiles(dir.File("v1.bundle"));
   EXPECT_EQ(NamesIn(dir.path()), kept);
-  engine::RemoveAbandonedTempFiles(dir.File("missing/v1.bundle"));  // no folder: nothing to do, no throw
+
+  // The folder was swept: later writes into it (here through another spelling of it) do not scan again.
+  const std::string later = "v3.bundle." + dead + "-1.tmp";
+  std::ofstream(dir.File(later)) << "half";
+  engine::RemoveAbandonedTempFiles(dir.path() / "." / "v3.bundle");
+  EXPECT_TRUE(fs::exists(dir.File(later)));
+
+  // A folder that does not exist yet is swept once it does.
+  engine::RemoveAbandonedTempFiles(dir.File("missing/v1.bundle"));  // nothing to do, no throw
+  fs::create_directory(dir.File("missing"));
+  std::ofstream(dir.File("missing/v1.bundle." + dead + "-2.tmp")) << "half";
+  engine::RemoveAbandonedTempFiles(dir.File("missing/v1.bundle"));
+  EXPECT_TRUE(NamesIn(dir.File("missing")).empty());
 }
 
 }  // namespace
