@@ -1,25 +1,38 @@
 // Start-to-game benchmark: the update launcher taking a fresh client from CheckUpdate to the game's
-// "Main.Init" with 200 remote bundles (about 5 MB) to fetch, through both download routes, against
-// curl fetching the same 200 files from a loopback HTTPS server five at a time; and a warm start,
-// everything cached, through both routes.
+// "Main.Init" with remote bundles to fetch, through both download routes, against curl fetching the
+// same files from a loopback HTTPS server five at a time; and a warm start, everything cached,
+// through both routes.
 //
-// The game is packed once by contentc: a remote "scripts" bundle (Main prints "Main.Init") and 199
-// remote art bundles of one 25 KiB file of incompressible bytes each, plus the launcher's texts in
-// the package. Each start is a new engine over its data folder and a new loopback server (a new
-// process would find no open connection to reuse either), timed from CheckUpdate; the confirmation
-// pop-up is confirmed in the frame it appears. Frames are stepped back to back, each as long as it
-// really took, and the thread yields between them so the server's threads never wait for the CPU.
-// Stepping 1/60 s per frame instead would run the game's clock hundreds of times faster than the
-// wall clock, and what the launcher schedules in game time (the download manager rewrites its cache
-// record, flushed to disk, at most twice a game second) would happen far more often than in a client.
+// Each game is packed by contentc the first time a case asks for it (so filtering to one case packs
+// only its game): a remote "scripts" bundle (Main prints "Main.Init") and remote art bundles of one
+// file of incompressible bytes each, plus the launcher's texts in the package. Each start is a new
+// engine over its data folder and a new loopback server (a new process would find no open
+// connection to reuse either), timed from CheckUpdate; the confirmation pop-up is confirmed in the
+// frame it appears. Frames are stepped back to back, each as long as it really took, and the thread
+// yields between them so the server's threads never wait for the CPU. Stepping 1/60 s per frame
+// instead would run the game's clock hundreds of times faster than the wall clock, and what the
+// launcher schedules in game time would happen far more often than in a client.
 //
 // Cases (scripts/bench pairs them by the part after "/"):
-//   fresh/<route>, curl/<route>  a fresh install from an empty data folder, and the anchor: curl
-//                                --parallel --parallel-max 5 with the test authority, into an empty
-//                                folder (its time includes starting the process; process_start_ms
-//                                says how much that is)
-//   warm_<route>                 a second start with everything cached: what the launcher's own
-//                                steps cost when nothing has to be downloaded
+//   fresh/<case>, curl/<case>  a fresh install from an empty data folder, and the anchor: curl
+//                              --parallel --parallel-max 5 with the test authority, into an empty
+//                              folder (its time includes starting the process; process_start_ms
+//                              says how much that is)
+//     <route>                  200 bundles of 25 KiB
+//     <route>_200, <route>_2000  200 and 2000 bundles of 8 KiB: ms_per_bundle should not grow
+//     <route>_latency50        200 bundles of 25 KiB from a server that waits 50 ms before every
+//                              answer. Here curl makes the requests the launcher must make, in the
+//                              order it must: the server list, the version record, the catalog
+//                              hash and the catalog one after another (one curl process, one
+//                              connection), then the bundles five at a time (a second process);
+//                              process_start_ms is then the start of both processes. So both sides
+//                              pay the same metadata round trips, and the ratio shows what the
+//                              launcher adds to them.
+//   fresh60_<route>            a fresh install of 200 bundles of 25 KiB stepped at 60 frames a
+//                              second, as on a device: frames counts what a player waits
+//   warm_<route>               a second start with everything cached: what the launcher's own
+//                              steps cost when nothing has to be downloaded
+//   warm60_<route>             the same stepped at 60 frames a second
 // <route> is "content" (the server's version record says custom_downloader "false": the content
 // system's own download) or "manager" ("true": the download manager). Besides the time, each start
 // counts the CPU time of the frame loop's thread (client_cpu_ms), its frames, the frames that began
@@ -27,7 +40,7 @@
 // wait for the network, and how many of those a tight loop steps depends only on how fast its
 // frames are), the requests the server saw, and for a fresh install the time and frames to the
 // pop-up.
-// At the end the figures of each route over every run go to stderr, fresh / curl among them.
+// At the end the figures of each case over every run go to stderr, fresh / curl among them.
 //
 // LAUNCHER_BENCH_TRACE=1 prints every start's log lines with their time and frame to stderr.
 #include <benchmark/benchmark.h>
@@ -64,51 +77,80 @@ namespace fs = std::filesystem;
 namespace client = testsupport::launcher;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kArtBundles = 199;  // with the scripts bundle, 200 remote bundles
-constexpr std::size_t kArtBytes = 25 * 1024;
 constexpr auto kStartLimit = std::chrono::seconds(60);
 
-// The game, packed once.
+// How many remote bundles a game has and how big each art bundle's file is.
+struct Shape {
+  int bundles;
+  std::size_t art_bytes;
+  friend auto operator<=>(const Shape&, const Shape&) = default;
+};
+
+// A game, packed into a package and a server folder.
 struct PackedGame {
   testsupport::TempDir dir;
   fs::path src = dir.File("src");
   fs::path package = dir.File("package");
   fs::path server_folder = dir.File("server");
   std::vector<std::string> bundles;  // the remote bundle files
+  std::vector<std::string> catalog_files;  // the catalog and its hash on the server, hash first
   double bundle_bytes = 0;
 
-  PackedGame() {
+  explicit PackedGame(Shape shape) {
     std::vector<client::Group> groups = {{"scripts", true, {"Assets/Scripts/**", "Assets/Configs/**"}},
                                          {"text", false, {"Assets/Res/Text/**"}}};
-    for (int i = 0; i < kArtBundles; ++i) {
+    for (int i = 0; i + 1 < shape.bundles; ++i) {
       char name[32];
-      std::snprintf(name, sizeof name, "art%03d", i);
+      std::snprintf(name, sizeof name, "art%04d", i);
       groups.push_back({name, true, {std::string("Assets/Art/") + name + "/**"}});
-      client::WriteFile(src / "Assets/Art" / name / "Piece.bytes", client::IncompressibleBytes(kArtBytes, 2463534242u + i));
+      client::WriteFile(src / "Assets/Art" / name / "Piece.bytes",
+                        client::IncompressibleBytes(shape.art_bytes, 2463534242u + static_cast<std::uint32_t>(i)));
     }
     client::WriteGameTree(src, groups, "function Init() print('Main.Init') end\n");
+    const Clock::time_point begin = Clock::now();
     const std::string error = client::Pack(src, package, server_folder);
     if (!error.empty()) throw std::runtime_error("contentc: " + error);
+    const double pack_seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     for (const client::Group& g : groups) {
       if (g.remote) bundles.push_back(g.bundle + ".bundle");  // the launcher asks for the stable names
     }
     for (const std::string& name : bundles) bundle_bytes += static_cast<double>(fs::file_size(server_folder / name));
+    for (const char* extension : {".hash", ".json"}) {
+      for (const auto& entry : fs::directory_iterator(server_folder)) {
+        if (entry.path().extension() == extension) catalog_files.push_back(entry.path().filename().string());
+      }
+    }
+    std::fprintf(stderr, "packed %zu remote bundles, %.2f MB, in %.1f s\n", bundles.size(), bundle_bytes / 1e6, pack_seconds);
   }
 };
 
-PackedGame& Game() {
-  static PackedGame game;
-  return game;
+// The game of `shape`, packed the first time it is asked for.
+PackedGame& Game(Shape shape) {
+  static std::map<Shape, std::unique_ptr<PackedGame>> games;
+  std::unique_ptr<PackedGame>& game = games[shape];
+  if (!game) game = std::make_unique<PackedGame>(shape);
+  return *game;
 }
 
 enum class Route { ContentSystem, DownloadManager };
 
-// A new loopback server for the game, its version record choosing `route`.
-std::unique_ptr<testsupport::TestServer> Serve(Route route) {
+// One case: the route, the game and how far away the server is.
+struct Case {
+  std::string name;  // the part after "/"
+  Route route;
+  Shape shape;
+  std::chrono::milliseconds latency{0};
+
+  PackedGame& game() const { return Game(shape); }
+};
+
+// A new loopback server for the case's game, its version record choosing the case's route.
+std::unique_ptr<testsupport::TestServer> Serve(const Case& c) {
   auto server = std::make_unique<testsupport::TestServer>(testsupport::TestServer::Scheme::Https);
-  client::ServeGame(*server, Game().server_folder);
+  client::ServeGame(*server, c.game().server_folder);
   client::ServerRecord(*server,
-                       route == Route::DownloadManager ? "custom_downloader = \"true\"" : "custom_downloader = \"false\"");
+                       c.route == Route::DownloadManager ? "custom_downloader = \"true\"" : "custom_downloader = \"false\"");
+  server->SetLatency(c.latency);
   return server;
 }
 
@@ -196,16 +238,16 @@ struct Figures {
 };
 
 // An error when `server` did not see every remote bundle fetched exactly once; empty otherwise.
-std::string EachBundleOnce(const testsupport::TestServer& server) {
+std::string EachBundleOnce(const testsupport::TestServer& server, const PackedGame& game) {
   std::map<std::string, int> fetched;
   for (const testsupport::RecordedRequest& request : server.Requests()) {
     if (request.path.ends_with(".bundle")) ++fetched[request.path];
   }
-  for (const std::string& name : Game().bundles) {
+  for (const std::string& name : game.bundles) {
     const int times = fetched["/cdn/" + name];
     if (times != 1) return name + " was fetched " + std::to_string(times) + " times";
   }
-  if (fetched.size() != Game().bundles.size()) return "bundles beyond the game's were fetched";
+  if (fetched.size() != game.bundles.size()) return "bundles beyond the game's were fetched";
   return "";
 }
 
@@ -218,15 +260,15 @@ struct Start {
 // A device's frame period, for starts stepped at 60 frames a second.
 constexpr std::chrono::duration<double> kFramePeriod{1.0 / 60.0};
 
-// Starts a client over `data` against a new server for `route`. A fresh install confirms the pop-up
+// Starts a client over `data` against a new server for the case. A fresh install confirms the pop-up
 // and fetches every bundle once; a warm start shows no pop-up. Paced, each frame starts a frame
 // period after the one before (as on a device), so `frames` counts what a player would wait.
-Start StartToGame(const fs::path& data, Route route, bool fresh, bool paced = false) {
-  const std::unique_ptr<testsupport::TestServer> server = Serve(route);
+Start StartToGame(const fs::path& data, const Case& c, bool fresh, bool paced = false) {
+  const std::unique_ptr<testsupport::TestServer> server = Serve(c);
   Start start;
   Figures& f = start.figures;
   auto engine = std::make_unique<engine::Engine>();
-  client::PrepareClient(*engine, Game().package, data, {server->Url("/serverlist")});
+  client::PrepareClient(*engine, c.game().package, data, {server->Url("/serverlist")});
   InitWatch init;
   const std::shared_ptr<Trace> trace = Trace::AttachWhenAsked();
   bool confirmed = false;
@@ -266,7 +308,7 @@ Start StartToGame(const fs::path& data, Route route, bool fresh, bool paced = fa
   f.requests = static_cast<double>(server->RequestCount());
   Trace::Finish(trace);
   if (start.error.empty() && fresh)
-    start.error = confirmed ? EachBundleOnce(*server) : "no confirmation pop-up on a fresh install";
+    start.error = confirmed ? EachBundleOnce(*server, c.game()) : "no confirmation pop-up on a fresh install";
   engine->Quit();
   engine.reset();
   return start;
@@ -289,20 +331,22 @@ struct Totals {
   double Milliseconds() const { return Mean(&Figures::seconds) * 1e3; }
 };
 
-struct RouteTotals {
-  Totals fresh, curl, warm, warm_paced;
+// Every kind of run of one case.
+struct CaseTotals {
+  Totals fresh, fresh_paced, curl, warm, warm_paced;
 };
-RouteTotals totals_by_route[2];
-RouteTotals& TotalsOf(Route route) { return totals_by_route[route == Route::DownloadManager ? 1 : 0]; }
+std::map<std::string, CaseTotals> totals_by_case;  // by Case::name
+CaseTotals& TotalsOf(const Case& c) { return totals_by_case[c.name]; }
 
-void ReportStarts(benchmark::State& state, const Totals& totals, bool fresh) {
-  if (fresh) state.SetBytesProcessed(static_cast<std::int64_t>(totals.runs * Game().bundle_bytes));
+void ReportStarts(benchmark::State& state, const Case& c, const Totals& totals, bool fresh) {
+  if (fresh) state.SetBytesProcessed(static_cast<std::int64_t>(totals.runs * c.game().bundle_bytes));
   state.counters["ms"] = totals.Milliseconds();
   state.counters["client_cpu_ms"] = totals.Mean(&Figures::client_cpu_seconds) * 1e3;
   state.counters["frames"] = totals.Mean(&Figures::frames);
   state.counters["quiet_frames"] = totals.Mean(&Figures::quiet_frames);
   state.counters["requests"] = totals.Mean(&Figures::requests);
   if (fresh) {
+    state.counters["ms_per_bundle"] = totals.Milliseconds() / static_cast<double>(c.game().bundles.size());
     state.counters["to_popup_ms"] = totals.Mean(&Figures::popup_seconds) * 1e3;
     state.counters["to_popup_frames"] = totals.Mean(&Figures::popup_frames);
   }
@@ -322,47 +366,65 @@ void TimeStarts(benchmark::State& state, Totals& totals, StartOnce start_once) {
   }
 }
 
-void Fresh(benchmark::State& state, Route route) {
+void Fresh(benchmark::State& state, const Case& c, bool paced) {
   Totals totals;
-  TimeStarts(state, totals, [route] {
+  TimeStarts(state, totals, [&] {
     testsupport::TempDir data;
-    return StartToGame(data.path(), route, /*fresh=*/true);
+    return StartToGame(data.path(), c, /*fresh=*/true, paced);
   });
   if (totals.runs == 0) return;
-  ReportStarts(state, totals, /*fresh=*/true);
-  TotalsOf(route).fresh.Merge(totals);
+  ReportStarts(state, c, totals, /*fresh=*/true);
+  (paced ? TotalsOf(c).fresh_paced : TotalsOf(c).fresh).Merge(totals);
 }
 
-void Warm(benchmark::State& state, Route route, bool paced) {
+void Warm(benchmark::State& state, const Case& c, bool paced) {
   testsupport::TempDir data;
-  if (const Start install = StartToGame(data.path(), route, /*fresh=*/true); !install.error.empty()) {
+  if (const Start install = StartToGame(data.path(), c, /*fresh=*/true); !install.error.empty()) {
     state.SkipWithError(("the install before the warm starts: " + install.error).c_str());
     return;
   }
   Totals totals;
-  TimeStarts(state, totals, [&] { return StartToGame(data.path(), route, /*fresh=*/false, paced); });
+  TimeStarts(state, totals, [&] { return StartToGame(data.path(), c, /*fresh=*/false, paced); });
   if (totals.runs == 0) return;
-  ReportStarts(state, totals, /*fresh=*/false);
-  (paced ? TotalsOf(route).warm_paced : TotalsOf(route).warm).Merge(totals);
+  ReportStarts(state, c, totals, /*fresh=*/false);
+  (paced ? TotalsOf(c).warm_paced : TotalsOf(c).warm).Merge(totals);
+}
+
+// A curl command fetching what `config` lists, `parallel` at a time, with the test authority.
+std::string CurlCommand(const fs::path& config, int parallel) {
+  return "curl --parallel --parallel-max " + std::to_string(parallel) + " --silent --show-error --fail --cacert '" +
+         testsupport::TestServer::CaFile() + "' --config '" + config.string() + "'";
+}
+
+// Writes a curl config fetching each of `targets` on `server` into `out`.
+void WriteCurlConfig(const fs::path& config, const testsupport::TestServer& server, const std::vector<std::string>& targets,
+                     const fs::path& out) {
+  std::ofstream list(config);
+  for (const std::string& target : targets) {
+    list << "url = \"" << server.Url(target) << "\"\noutput = \"" << (out / fs::path(target).filename()).string() << "\"\n";
+  }
 }
 
 // The anchor: curl fetching every remote bundle into an empty folder, five at a time, from one server
-// for all runs (a new curl process opens new connections anyway). The route only names which pair
-// it belongs to; the work is the same.
-void Curl(benchmark::State& state, Route route) {
-  PackedGame& game = Game();
-  const std::unique_ptr<testsupport::TestServer> server = Serve(route);
+// for all runs (a new curl process opens new connections anyway). With latency, the requests the
+// launcher makes before the bundles come first, one after another (see the header). The route only
+// names which pair it belongs to; the work is the same.
+void Curl(benchmark::State& state, const Case& c) {
+  PackedGame& game = c.game();
+  const std::unique_ptr<testsupport::TestServer> server = Serve(c);
   testsupport::TempDir work;
-  const fs::path config = work.File("urls.txt");
   const fs::path out = work.File("out");
-  {
-    std::ofstream list(config);
-    for (const std::string& name : game.bundles) {
-      list << "url = \"" << server->Url("/cdn/" + name) << "\"\noutput = \"" << (out / name).string() << "\"\n";
-    }
+  std::vector<std::string> bundle_targets;
+  for (const std::string& name : game.bundles) bundle_targets.push_back("/cdn/" + name);
+  WriteCurlConfig(work.File("bundles.txt"), *server, bundle_targets, out);
+  std::vector<std::string> commands;
+  if (c.latency.count() > 0) {
+    std::vector<std::string> metadata = {"/serverlist", "/cdn/version.txt"};
+    for (const std::string& name : game.catalog_files) metadata.push_back("/cdn/" + name);
+    WriteCurlConfig(work.File("metadata.txt"), *server, metadata, out);
+    commands.push_back(CurlCommand(work.File("metadata.txt"), 1));
   }
-  const std::string command = "curl --parallel --parallel-max 5 --silent --show-error --fail --cacert '" +
-                              testsupport::TestServer::CaFile() + "' --config '" + config.string() + "'";
+  commands.push_back(CurlCommand(work.File("bundles.txt"), 5));
   // The time of starting curl (through the shell) alone.
   double start_seconds = 1e9;
   for (int i = 0; i < 5; ++i) {
@@ -375,10 +437,17 @@ void Curl(benchmark::State& state, Route route) {
     fs::remove_all(out);
     fs::create_directories(out);
     const Clock::time_point begin = Clock::now();
-    const testsupport::ProcessResult fetched = testsupport::RunCommand(command);
+    std::string failure;
+    for (const std::string& command : commands) {
+      const testsupport::ProcessResult fetched = testsupport::RunCommand(command);
+      if (fetched.exit_code != 0) {
+        failure = "curl exited with " + std::to_string(fetched.exit_code) + ": " + fetched.err;
+        break;
+      }
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (fetched.exit_code != 0) {
-      state.SkipWithError(("curl exited with " + std::to_string(fetched.exit_code) + ": " + fetched.err).c_str());
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
       break;
     }
     state.SetIterationTime(seconds);
@@ -387,8 +456,9 @@ void Curl(benchmark::State& state, Route route) {
   if (totals.runs == 0) return;
   state.SetBytesProcessed(static_cast<std::int64_t>(totals.runs * game.bundle_bytes));
   state.counters["ms"] = totals.Milliseconds();
-  state.counters["process_start_ms"] = start_seconds * 1e3;
-  TotalsOf(route).curl.Merge(totals);
+  state.counters["ms_per_bundle"] = totals.Milliseconds() / static_cast<double>(game.bundles.size());
+  state.counters["process_start_ms"] = start_seconds * 1e3 * static_cast<double>(commands.size());
+  TotalsOf(c).curl.Merge(totals);
 }
 
 // "62.5 ms (client CPU 20.1 ms), 330 frames (6 quiet), 204 requests, over 9 starts"
@@ -400,30 +470,30 @@ std::string Describe(const Totals& t) {
   return text;
 }
 
-// Per route, over every run of this process: the starts, curl, fresh / curl and the target.
+// Per case, over every run of this process: the starts, curl, fresh / curl and the target.
 void PrintSummary() {
-  const std::pair<const char*, Route> routes[] = {{"content system", Route::ContentSystem},
-                                                  {"download manager", Route::DownloadManager}};
-  for (const auto& [name, route] : routes) {
-    const RouteTotals& t = TotalsOf(route);
+  for (const auto& [name, t] : totals_by_case) {
+    const char* label = name.c_str();
     if (t.fresh.runs > 0) {
-      std::fprintf(stderr, "%s, fresh: %s; the pop-up after %.1f ms and %.0f frames\n", name, Describe(t.fresh).c_str(),
+      std::fprintf(stderr, "%s, fresh: %s; the pop-up after %.1f ms and %.0f frames\n", label, Describe(t.fresh).c_str(),
                    t.fresh.Mean(&Figures::popup_seconds) * 1e3, t.fresh.Mean(&Figures::popup_frames));
     }
-    if (t.warm.runs > 0) std::fprintf(stderr, "%s, warm: %s\n", name, Describe(t.warm).c_str());
+    if (t.fresh_paced.runs > 0) std::fprintf(stderr, "%s, fresh at 60 frames a second: %s\n", label, Describe(t.fresh_paced).c_str());
+    if (t.warm.runs > 0) std::fprintf(stderr, "%s, warm: %s\n", label, Describe(t.warm).c_str());
     if (t.warm_paced.runs > 0) {
-      std::fprintf(stderr, "%s, warm at 60 frames a second: %s (target: under 30 frames)\n", name, Describe(t.warm_paced).c_str());
+      std::fprintf(stderr, "%s, warm at 60 frames a second: %s (target: under 30 frames)\n", label, Describe(t.warm_paced).c_str());
     }
-    if (t.curl.runs > 0) std::fprintf(stderr, "%s, curl: %.1f ms over %.0f runs\n", name, t.curl.Milliseconds(), t.curl.runs);
+    if (t.curl.runs > 0) std::fprintf(stderr, "%s, curl: %.1f ms over %.0f runs\n", label, t.curl.Milliseconds(), t.curl.runs);
     if (t.fresh.runs > 0 && t.curl.runs > 0) {
-      std::fprintf(stderr, "%s: fresh / curl %.2f", name, t.fresh.Milliseconds() / t.curl.Milliseconds());
-      if (t.warm.runs > 0) {
-        std::fprintf(stderr, "; fresh %.1f ms against 1.3 x curl + warm = %.1f ms", t.fresh.Milliseconds(),
-                     1.3 * t.curl.Milliseconds() + t.warm.Milliseconds());
-      }
-      std::fprintf(stderr, "\n");
+      std::fprintf(stderr, "%s: fresh / curl %.2f\n", label, t.fresh.Milliseconds() / t.curl.Milliseconds());
     }
   }
+}
+
+// Registers `function` under `name` for the case, timed by the runs' own figures.
+template <typename Function, typename... Args>
+void Register(const std::string& name, Function function, const Args&... args) {
+  benchmark::RegisterBenchmark(name.c_str(), function, args...)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -431,26 +501,37 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   engine::Log::SetEnabled(true);  // the launcher's lines are made as in a client; no sink keeps them
   benchmark::Initialize(&argc, argv);
+  constexpr Shape kDefault{200, 25 * 1024};
+  constexpr Shape kSmall200{200, 8 * 1024};
+  constexpr Shape kSmall2000{2000, 8 * 1024};
+  using namespace std::chrono_literals;
+  const std::pair<const char*, Route> routes[] = {{"content", Route::ContentSystem}, {"manager", Route::DownloadManager}};
+  // Named <implementation>/<case>: in each case the first is the subject, the others its anchors.
+  std::vector<Case> paired;
+  for (const auto& [name, route] : routes) {
+    const std::string n = name;
+    paired.push_back({n, route, kDefault});
+    paired.push_back({n + "_200", route, kSmall200});
+    paired.push_back({n + "_2000", route, kSmall2000});
+    paired.push_back({n + "_latency50", route, kDefault, 50ms});
+  }
+  for (const Case& c : paired) {
+    Register("fresh/" + c.name, Fresh, c, false);
+    Register("curl/" + c.name, Curl, c);
+  }
+  for (const auto& [name, route] : routes) {
+    const Case c{name, route, kDefault};
+    Register("fresh60_" + c.name, Fresh, c, true);
+    Register("warm_" + c.name, Warm, c, false);
+    Register("warm60_" + c.name, Warm, c, true);
+  }
+  std::fprintf(stderr, "loopback HTTPS server; %u cores\n", std::thread::hardware_concurrency());
   try {
-    Game();
+    benchmark::RunSpecifiedBenchmarks();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "launcher_bench: %s\n", e.what());
     return 1;
   }
-  // Named <implementation>/<case>: in each case the first is the subject, the others its anchors.
-  auto configure = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
-  const std::pair<const char*, Route> routes[] = {{"content", Route::ContentSystem}, {"manager", Route::DownloadManager}};
-  for (const auto& [name, route] : routes) {
-    configure(benchmark::RegisterBenchmark((std::string("fresh/") + name).c_str(), Fresh, route));
-    configure(benchmark::RegisterBenchmark((std::string("curl/") + name).c_str(), Curl, route));
-  }
-  for (const auto& [name, route] : routes) {
-    configure(benchmark::RegisterBenchmark((std::string("warm_") + name).c_str(), Warm, route, false));
-    configure(benchmark::RegisterBenchmark((std::string("warm60_") + name).c_str(), Warm, route, true));
-  }
-  std::fprintf(stderr, "%zu remote bundles, %.2f MB, from the loopback HTTPS server; %u cores\n", Game().bundles.size(),
-               Game().bundle_bytes / 1e6, std::thread::hardware_concurrency());
-  benchmark::RunSpecifiedBenchmarks();
   PrintSummary();
   benchmark::Shutdown();
   return 0;

@@ -149,6 +149,11 @@ std::size_t TestServer::RequestCount() const {
   return requests_.size();
 }
 
+void TestServer::SetLatency(std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  latency_ = delay;
+}
+
 std::size_t TestServer::AnsweredCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return answered_;
@@ -240,6 +245,10 @@ void TestServer::Serve(Connection& connection) {
       max_active_ = std::max(max_active_, ++active_);
     }
     Reply reply = Answer(*request);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reply.delay += latency_;
+    }
     const bool open = WriteReply(io, *request, reply, keep_alive, [this](auto d) { return Pause(d); });
     {
       std::lock_guard<std::mutex> lock(mutex_);

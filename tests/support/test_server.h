@@ -114,6 +114,9 @@ class TestServer {
   // Answers GET and HEAD of `prefix` + relative path with the file below `folder` (200, or 404 when
   // missing; paths with ".." segments are refused with 404).
   void ServeFolder(std::filesystem::path folder, std::string prefix = "/");
+  // Adds `delay` before the status line of every answer from now on, on top of the answer's own:
+  // a server that far away.
+  void SetLatency(std::chrono::milliseconds delay);
 
   // Requests received so far, in arrival order.
   std::vector<RecordedRequest> Requests() const;
@@ -154,6 +157,7 @@ class TestServer {
   bool stopping_ = false;
   std::map<std::string, std::function<Reply(const RecordedRequest&)>> routes_;
   std::vector<Folder> folders_;
+  std::chrono::milliseconds latency_{0};
   std::vector<RecordedRequest> requests_;
   std::size_t answered_ = 0;
   std::size_t active_ = 0;
