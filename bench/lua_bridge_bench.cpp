@@ -104,12 +104,13 @@ void BM_RawPcall(benchmark::State& state) {
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
-BENCHMARK(BM_StaticBareCFunction);
-BENCHMARK(BM_StaticHostOperation);
-BENCHMARK(BM_InstanceBareCFunction);
-BENCHMARK(BM_InstanceGetter);
-BENCHMARK(BM_RawPcall);
-BENCHMARK(BM_CallbackCall);
+// Named <implementation>/<case>: the host API first (the subject), then the same work without it.
+BENCHMARK(BM_StaticHostOperation)->Name("host_api/static_call");
+BENCHMARK(BM_StaticBareCFunction)->Name("bare_cfunction/static_call");
+BENCHMARK(BM_InstanceGetter)->Name("host_api/instance_getter");
+BENCHMARK(BM_InstanceBareCFunction)->Name("bare_cfunction/instance_getter");
+BENCHMARK(BM_CallbackCall)->Name("lua_callback/call_lua_function");
+BENCHMARK(BM_RawPcall)->Name("raw_pcall/call_lua_function");
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// HostLuaTable parse throughput against Lua 5.3 building the same table and RapidJSON reading it as JSON;
-// write throughput of a tree nested near the limit against a flat one.
+// HostLuaTable parsing a record set against Lua 5.3 building the same table and RapidJSON reading the
+// same data as JSON; writing a tree nested near the limit against the same records flat.
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lua.h>
@@ -19,6 +19,8 @@
 namespace {
 
 using Common::Utils::HostLuaTable;
+
+constexpr int kWriteRecords = 22000;  // about 8 MB of text laid out flat
 
 // One record set in three spellings of the same data.
 struct RecordSet {
@@ -128,13 +130,13 @@ void ParseRapidJson(benchmark::State& state, int megabytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 
-// A tree of about bytes of text in the writer's layout: records of ten values, each record one level
-// below the one before until depth, then again from the root.
-HostLuaTable::Ptr MakeWriteTree(std::size_t bytes, int depth) {
+// A tree of `records` records of ten values, each record one level below the one before until depth,
+// then again from the root: the same records for every depth, only nested differently.
+HostLuaTable::Ptr MakeWriteTree(int records, int depth) {
   auto root = std::make_shared<HostLuaTable>();
   HostLuaTable::Ptr at = root;
   int level = 0;
-  for (std::size_t approx = 0, i = 0; approx < bytes; ++i) {
+  for (int i = 0; i < records; ++i) {
     if (level == depth) {
       at = root;
       level = 0;
@@ -144,16 +146,16 @@ HostLuaTable::Ptr MakeWriteTree(std::size_t bytes, int depth) {
     at->SetItem("record_" + std::to_string(i), record);
     at = record;
     ++level;
-    approx += 10 * (4 * level + 30) + 8 * level + 30;
   }
   return root;
 }
 
-// Writes the tree as text; bytes are those of the text, so a deep tree and a flat one compare per byte.
+// Writes the tree as text. The time ratio of a deep tree to a flat one is the cost of the nesting on the
+// same records, the deeper indentation's extra bytes included; the throughput is per byte of each text.
 void WriteTree(benchmark::State& state, int depth) {
   static std::map<int, HostLuaTable::Ptr> trees;
   HostLuaTable::Ptr& tree = trees[depth];
-  if (!tree) tree = MakeWriteTree(std::size_t(8) << 20, depth);
+  if (!tree) tree = MakeWriteTree(kWriteRecords, depth);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::optional<std::string> text = Common::Utils::luatable::Writer::WriteText(*tree, std::string_view("T"));
@@ -184,9 +186,9 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(label.c_str(), function, megabytes)->Unit(benchmark::kMillisecond);
     }
   }
-  // Write/8MB: records nested HostLuaTable::MaxNesting - 12 deep, against the same records side by side.
+  // Write: the same records nested HostLuaTable::MaxNesting - 12 deep, against the same records side by side.
   for (int depth : {HostLuaTable::MaxNesting - 12, 1}) {
-    std::string label = std::string(depth > 1 ? "HostLuaTableDeep" : "HostLuaTableFlat") + "/Write8MB";
+    std::string label = std::string(depth > 1 ? "HostLuaTableDeep" : "HostLuaTableFlat") + "/Write22kRecords";
     benchmark::RegisterBenchmark(label.c_str(), WriteTree, depth)->Unit(benchmark::kMillisecond);
   }
   for (int megabytes : {1, 10}) {
