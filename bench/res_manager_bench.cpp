@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "engine/content/text_asset.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time_zone.h"
 #include "resources/res_manager.h"
 
 namespace {
@@ -76,6 +78,11 @@ Bundle WriteBundle(const fs::path& aa, const std::string& group, const std::vect
   Bundle bundle{group + ".bundle", group + "_" + hash + ".bundle", {}};
   fs::copy_file(scratch, aa / bundle.file, fs::copy_options::overwrite_existing);
   fs::rename(scratch, aa / bundle.stable);
+  // A package's bundles are older than the run that opens them; a file modified in the last
+  // seconds has its CRC checked at every open.
+  for (const std::string& name : {bundle.file, bundle.stable}) {
+    fs::last_write_time(aa / name, fs::last_write_time(aa / name) - std::chrono::hours(1));
+  }
 
   engine::CatalogEntry entry;
   entry.key = bundle.file;
@@ -294,4 +301,13 @@ BENCHMARK(libzip_warm)->Name("libzip/warm")->Arg(2048)->Arg(8192)->Arg(20480);
 BENCHMARK(ALoadSyncEx_cold)->Name("ALoadSyncEx/cold")->Arg(2048)->Arg(8192)->Arg(20480);
 BENCHMARK(libzip_cold)->Name("libzip/cold")->Arg(2048)->Arg(8192)->Arg(20480);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Before any thread starts (setenv is not thread-safe), as the tools do: with TZ unset, every
+  // archive open would re-read the system's zone file once per entry.
+  engine::FixTimeZone();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/content/asset_decoder.h"
-#include "engine/content/content_paths.h"
+#include "engine/content/bundle_file_check.h"
 #include "engine/content/integrity.h"
 #include "engine/content/sprite_atlas.h"
 
@@ -23,9 +23,10 @@ Result<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromMemory(std::vector<std
 
 Result<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc,
                                                                ZipArchive::OpenCheck check) {
-  Result<std::vector<std::uint8_t>> bytes = ReadContentFile(path);
+  std::string name = path.filename().string();
+  Result<std::vector<std::uint8_t>> bytes = ReadCheckedBundleFile(path, crc, name);
   if (!bytes) return bytes.status();
-  return LoadFromMemory(std::move(*bytes), crc, path.filename().string(), check);
+  return LoadFromMemory(std::move(*bytes), 0, std::move(name), check);
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {

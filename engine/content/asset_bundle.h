@@ -22,8 +22,9 @@ class AssetBundle {
   static Result<std::shared_ptr<AssetBundle>> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string name,
                                                              ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
   // The same from a file, read whole (not_found for no file, the read's own code otherwise). The
-  // path is opened as given: providers confine addresses with ContentSystem::ResolveReadableFile
-  // before they get here.
+  // CRC of a file that passed is not checked again while the file is unchanged
+  // (ReadCheckedBundleFile). The path is opened as given: providers confine addresses with
+  // ContentSystem::ResolveReadableFile before they get here.
   static Result<std::shared_ptr<AssetBundle>> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc,
                                                            ZipArchive::OpenCheck check = ZipArchive::OpenCheck::Consistency);
 

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 
-#include "app/contentc/zip_writer.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/integrity.h"
@@ -20,6 +19,7 @@
 #include "engine/content/zip_archive.h"
 #include "engine/core/posix_file.h"
 #include "engine/core/status.h"
+#include "tests/engine/content/memory_zip.h"
 #include "tests/support/temp_dir.h"
 
 namespace contenttest {
@@ -29,7 +29,7 @@ using engine::StatusCode;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::vector<std::uint8_t> OneEntryZip() { return contentc::WriteZip({{"a.txt", Bytes("hello, archive")}}); }
+std::vector<std::uint8_t> OneEntryZip() { return MemoryZip({{"a.txt", "hello, archive"}}); }
 
 TEST(FailureCodes, ABrokenArchiveIsInvalidDataAndAMissingEntryNotFound) {
   std::vector<std::uint8_t> truncated = OneEntryZip();
