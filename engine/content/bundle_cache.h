@@ -33,8 +33,9 @@ struct Hash128 {
 // refused (Has is false, Path is empty, Store fails), so a name taken from a URL can never reach
 // outside the root. The root may be shared with other files (the content cache folder also holds
 // the download manager's files and the launcher's catalogs), which no operation here deletes.
-// Every operation is synchronous and main-thread only. Store writes a temporary file, flushes it to disk and
-// renames it into place, so a bundle is either whole in the cache or absent, also after a crash.
+// Every operation is synchronous and main-thread only, except that Store may run on several threads at
+// once (it reads nothing but the root). Store writes a temporary file, flushes it to disk and renames
+// it into place, so a bundle is either whole in the cache or absent, also after a crash.
 class BundleCache {
  public:
   BundleCache() = default;

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "engine/content/bundle_cache.h"
+#include "engine/content/bundle_store_queue.h"
 #include "engine/content/content_paths.h"
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
@@ -50,8 +52,13 @@ TypedOperationHandle<std::int64_t> ContentSystem::GetDownloadSizeAsync(const std
 }
 
 namespace {
-// One dependency download: the bundles still to fetch, the transfers, the byte counts.
+// One dependency download: the bundles still to fetch, the transfers, the stores, the byte counts.
+// Each bundle is CRC-checked in memory as it arrives and then cached by a worker of `stores`, so
+// the next transfer starts without waiting for the disk; the batch ends when every store did.
 struct DownloadBatch {
+  // Arrived bundles waiting for the disk before no more transfers start: bounds the bytes held.
+  static constexpr std::size_t kMaxPendingStores = 32;
+
   struct Item {
     std::string url;
     std::string name;
@@ -62,8 +69,10 @@ struct DownloadBatch {
   std::weak_ptr<ContentOperation> operation;
   std::deque<Item> waiting;
   std::vector<std::unique_ptr<WebRequest>> requests;
-  std::vector<std::int64_t> sizes;  // per request
+  std::vector<Item> items;  // per request
   std::vector<bool> finished;
+  BundleStoreQueue stores{BundleCache::Default()};
+  bool collecting = false;  // a collection of finished stores is posted
   int running = 0;
   std::int64_t total = 0;
   std::int64_t done_bytes = 0;
@@ -72,38 +81,68 @@ struct DownloadBatch {
   float Progress() const {
     std::int64_t received = done_bytes;
     for (std::size_t i = 0; i < requests.size(); ++i) {
-      if (!finished[i]) received += std::min<std::int64_t>(static_cast<std::int64_t>(requests[i]->downloadedBytes()), sizes[i]);
+      if (!finished[i]) received += std::min<std::int64_t>(static_cast<std::int64_t>(requests[i]->downloadedBytes()), items[i].size);
     }
     return total > 0 ? static_cast<float>(static_cast<double>(received) / static_cast<double>(total)) : 0.0f;
   }
 
   static void StartMore(const std::shared_ptr<DownloadBatch>& batch) {
-    while (batch->running < ContentSystem::kMaxParallelDownloads && !batch->waiting.empty()) {
+    while (batch->running < ContentSystem::kMaxParallelDownloads && batch->stores.pending() < kMaxPendingStores &&
+           !batch->waiting.empty()) {
       Item item = std::move(batch->waiting.front());
       batch->waiting.pop_front();
       auto request = std::make_unique<WebRequest>(item.url);
-      request->SetDownloadHandler(std::make_unique<BundleDownload>(BundleCache::Default(), item.name, item.version, item.crc));
+      request->SetDownloadHandler(std::make_unique<BundleDownload>(item.crc, item.name));
       const std::size_t index = batch->requests.size();
       std::weak_ptr<DownloadBatch> weak = batch;
       request->SetCompletion([weak, index](WebRequest& r) {
         if (auto b = weak.lock()) b->Finished(b, index, r);
       });
       batch->requests.push_back(std::move(request));
-      batch->sizes.push_back(item.size);
+      batch->items.push_back(std::move(item));
       batch->finished.push_back(false);
       ++batch->running;
       batch->requests.back()->Send();
     }
-    if (batch->running == 0 && batch->waiting.empty()) batch->End();
+    if (batch->running == 0 && batch->waiting.empty() && batch->stores.pending() == 0) batch->End();
   }
 
   void Finished(const std::shared_ptr<DownloadBatch>& self, std::size_t index, WebRequest& request) {
     finished[index] = true;
-    done_bytes += sizes[index];
+    done_bytes += items[index].size;
     --running;
-    if ((request.IsNetworkError() || request.IsHttpError()) && first_failure.ok()) {
-      first_failure = Status(request.failure().code(), Format("Bundle download of {0} failed: {1}", request.url(), request.error()));
+    if (request.IsNetworkError() || request.IsHttpError()) {
+      if (first_failure.ok()) {
+        first_failure = Status(request.failure().code(), Format("Bundle download of {0} failed: {1}", request.url(), request.error()));
+      }
+    } else {
+      const std::span<const std::uint8_t> bytes = request.bytes();
+      stores.Submit(index, items[index].name, items[index].version, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      CollectLater(self);
     }
+    StartMore(self);
+  }
+
+  // Collects finished stores in the next frame, and in every frame after it while any are pending.
+  void CollectLater(const std::shared_ptr<DownloadBatch>& self) {
+    if (collecting) return;
+    collecting = true;
+    Engine::Current().PostCompletion([weak = std::weak_ptr<DownloadBatch>(self)] {
+      if (auto b = weak.lock()) b->CollectStores(b);
+    });
+  }
+
+  void CollectStores(const std::shared_ptr<DownloadBatch>& self) {
+    collecting = false;
+    for (const BundleStoreQueue::Finished& store : stores.TakeFinished()) {
+      requests[store.tag].reset();  // its bytes are cached now (not in its own completion: it runs there)
+      if (!store.status.ok()) {
+        const Item& item = items[store.tag];
+        Fail(Status(store.status.code(), Format("Bundle download of {0} failed: cannot cache bundle {1}: {2}", item.url, item.name,
+                                                store.status.message())));
+      }
+    }
+    if (stores.pending() > 0) CollectLater(self);
     StartMore(self);
   }
 

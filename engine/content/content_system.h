@@ -246,10 +246,11 @@ class ContentSystem {
   // BundleDependencies(keys). Done at once.
   TypedOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::vector<ContentKey>& keys);
   // Fetches every bundle of BundleDependencies(keys) whose size is not 0 into the default bundle
-  // cache (CRC-checked; at most kMaxParallelDownloads at once). Progress: bytes received of the
-  // total. Succeeds when all arrived; fails (naming the first failure) when any did not, after the
-  // rest finished. Done at once when nothing needs fetching.
-  static constexpr int kMaxParallelDownloads = 4;
+  // cache (CRC-checked; at most kMaxParallelDownloads at once, as many as the download manager;
+  // cached by worker threads while the next ones arrive). Progress: bytes received of the total.
+  // Succeeds when all arrived and are cached; fails (naming the first failure) when any did not,
+  // after the rest finished. Done at once when nothing needs fetching.
+  static constexpr int kMaxParallelDownloads = 5;
   OperationHandle DownloadDependenciesAsync(const std::vector<ContentKey>& keys, bool autoRelease = false);
   // Removes every cached version of each bundle of BundleDependencies(keys) from the default bundle
   // cache. Result: true when all were removed. Done at once.

@@ -150,6 +150,16 @@ TEST_F(ContentRemote, DependencyDownloadsFillTheCacheAndClearingEmptiesIt) {
   EXPECT_NE(plain.Error().find("HTTPS only"), std::string::npos) << plain.Error();
 }
 
+TEST_F(ContentRemote, ABundleThatCannotBeCachedFailsTheDependencyDownloadWithTheReason) {
+  // A file where the bundle's name folder belongs: the store on the worker fails, the download says so.
+  WriteFile(engine::BundleCache::Default().root() / bundle_.bundle->bundleName, std::string("in the way"));
+  auto download = content().DownloadDependenciesAsync({kScript});
+  ASSERT_TRUE(StepUntil([&] { return download.IsDone(); }));
+  EXPECT_EQ(download.Status(), OperationStatus::Failed);
+  EXPECT_NE(download.Error().find("cannot cache bundle " + bundle_.bundle->bundleName), std::string::npos) << download.Error();
+  EXPECT_FALSE(Cached());
+}
+
 TEST_F(ContentRemote, ManyBundlesDownloadAFewAtATime) {
   // Six more remote bundles, one small script each, in a rebuilt server folder.
   std::string layout = kLayout;
