@@ -1,17 +1,22 @@
-// Download benchmark: the download manager fetching 200 files of 256 KiB from the loopback test server,
-// against the curl command line fetching the same files from the same server, five at a time.
+// Download benchmark: the download manager fetching files from the loopback test server, against the
+// curl command line fetching the same files from the same server, five at a time.
 //
 // Both sides count server and client CPU: the server runs on threads of this process, so the download
 // manager's CPU is this process's (RUSAGE_SELF), and curl's is RUSAGE_SELF (the server, this thread
 // waiting) plus RUSAGE_CHILDREN (the curl process). Every iteration starts from an empty cache.
 //
-// Cases:
+// Cases (<count>x<size>):
 //   200x256KiB  the download manager on a tight frame loop (Step with no pause between frames, each
 //               frame as long as it really took: the fastest a frame-polled client can go), curl, and
 //               the download manager again with the engine log switched off.
+//   200x8KiB, 2000x8KiB
+//               the same for many small files (a fresh update of bundles): the cost per file must stay
+//               flat from 200 to 2000 as the cache record grows.
 //   paced       the download manager stepped at 60 frames per second with the rest of each frame
-//               slept, as a real client does; no anchor (it shows what frame pacing costs).
-// At the end the ratios of the download manager over curl, from every batch of both, go to stderr.
+//               slept, as a real client does; no anchor (frames/batch shows how many frames a file
+//               costs a slot).
+// At the end the ratios of the download manager over curl, from every batch of both, go to stderr:
+// as measured, and with curl's process start (process_start_ms) taken off each of its batches.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -51,39 +57,50 @@ using Clock = std::chrono::steady_clock;
 using Common::Utils::DownloadItem;
 using Common::Utils::Downloader;
 
-constexpr int kFileCount = 200;
-constexpr std::size_t kFileSize = 256 * 1024;
-constexpr double kBatchBytes = double(kFileCount) * double(kFileSize);
+// How many files of how many bytes a batch fetches.
+struct Shape {
+  int count;
+  std::size_t size;
 
-// The files, generated once, and the server that serves them under /cdn/.
+  double Bytes() const { return double(count) * double(size); }
+  std::string Name() const { return std::to_string(count) + "x" + std::to_string(size / 1024) + "KiB"; }
+};
+
+constexpr Shape kLarge{200, 256 * 1024};
+constexpr Shape kSmall{200, 8 * 1024};
+constexpr Shape kManySmall{2000, 8 * 1024};
+
+// The files of one shape, generated once, and the server that serves them under /cdn/.
 struct Corpus {
   testsupport::TempDir folder;
   testsupport::TestServer server;
   std::vector<std::string> names;
   std::vector<std::uint32_t> crcs;
 
-  Corpus() {
+  explicit Corpus(Shape shape) {
     std::mt19937_64 random(42);
-    std::vector<std::uint8_t> bytes(kFileSize);
-    for (int i = 0; i < kFileCount; ++i) {
-      for (std::size_t at = 0; at < kFileSize; at += 8) {
+    std::vector<std::uint8_t> bytes(shape.size);
+    for (int i = 0; i < shape.count; ++i) {
+      for (std::size_t at = 0; at < shape.size; at += 8) {
         std::uint64_t word = random();
         std::copy_n(reinterpret_cast<const std::uint8_t*>(&word), 8, bytes.data() + at);
       }
       char name[32];
-      std::snprintf(name, sizeof name, "f%03d.bundle", i);
+      std::snprintf(name, sizeof name, "f%04d.bundle", i);
       names.emplace_back(name);
       crcs.push_back(engine::Crc32(bytes));
-      std::ofstream(folder.File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), kFileSize);
+      std::ofstream(folder.File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), shape.size);
     }
     server.ServeFolder(folder.path(), "/cdn/");
   }
   std::string Url(int i) const { return server.Url("/cdn/" + names[i]); }
 };
 
-const Corpus& Files() {
-  static Corpus corpus;
-  return corpus;
+const Corpus& Files(Shape shape) {
+  static std::map<std::string, std::unique_ptr<Corpus>> corpora;
+  std::unique_ptr<Corpus>& corpus = corpora[shape.Name()];
+  if (!corpus) corpus = std::make_unique<Corpus>(shape);
+  return *corpus;
 }
 
 double CpuSeconds(int who) {
@@ -103,6 +120,7 @@ double ThreadCpuSeconds() {
 // Wall and CPU seconds of every measured batch of one benchmark run; `cpu` counts server and client,
 // `client_cpu` the client alone.
 struct Totals {
+  double batch_bytes = 0;
   double wall = 0;
   double cpu = 0;
   double client_cpu = 0;
@@ -116,33 +134,39 @@ struct Totals {
     state.SetIterationTime(wall_seconds);
   }
   void Merge(const Totals& other) {
+    batch_bytes = other.batch_bytes;
     wall += other.wall;
     cpu += other.cpu;
     client_cpu += other.client_cpu;
     batches += other.batches;
   }
-  double MegabytesPerSecond() const { return batches * kBatchBytes / 1e6 / wall; }
-  double CpuMillisecondsPerMegabyte() const { return cpu * 1e3 / (batches * kBatchBytes / 1e6); }
+  double Megabytes() const { return batches * batch_bytes / 1e6; }
+  double MegabytesPerSecond() const { return Megabytes() / wall; }
+  // The same with `seconds` taken off every batch (curl's process start).
+  double MegabytesPerSecondWithout(double seconds) const { return Megabytes() / (wall - batches * seconds); }
+  double CpuMillisecondsPerMegabyte() const { return cpu * 1e3 / Megabytes(); }
 
   void Report(benchmark::State& state) const {
-    state.SetBytesProcessed(static_cast<std::int64_t>(batches * kBatchBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(batches * batch_bytes));
     state.counters["MB/s"] = MegabytesPerSecond();
     state.counters["CPU_ms/MB"] = CpuMillisecondsPerMegabyte();
-    state.counters["client_CPU_ms/MB"] = client_cpu * 1e3 / (batches * kBatchBytes / 1e6);
+    state.counters["client_CPU_ms/MB"] = client_cpu * 1e3 / Megabytes();
     state.counters["cores_busy"] = cpu / wall;
   }
 };
 
-// Every batch of the download manager on the tight loop, and of curl, for the summary at the end.
-Totals downloader_batches;
-Totals curl_batches;
+// Every batch of the download manager on the tight loop, and of curl, by shape, for the summary at
+// the end; and the least time curl took to start.
+std::map<std::string, Totals> downloader_batches;
+std::map<std::string, Totals> curl_batches;
+double curl_start_seconds = 0;
 
 enum class Pacing { TightLoop, SixtyFps };
 
 // One batch of the download manager as a first start: a fresh engine over a fresh persistent
 // folder; false when it failed.
-bool RunDownloader(benchmark::State& state, Pacing pacing, Totals& totals, double& frames) {
-  const Corpus& files = Files();
+bool RunDownloader(benchmark::State& state, Shape shape, Pacing pacing, Totals& totals, double& frames) {
+  const Corpus& files = Files(shape);
   testsupport::TempDir data;
   engine::Engine engine;  // first: what is set below belongs to it
   Game::BuildSettings settings;
@@ -151,8 +175,8 @@ bool RunDownloader(benchmark::State& state, Pacing pacing, Totals& totals, doubl
   Game::GameDefine::ASSETS_CDN_URL = files.server.Url("/cdn");
   engine.application().persistentDataPath = data.path().string();
   std::vector<std::shared_ptr<DownloadItem>> items;
-  for (int i = 0; i < kFileCount; ++i) {
-    items.push_back(std::make_shared<DownloadItem>(files.Url(i), "", "h", files.crcs[i], kFileSize));
+  for (int i = 0; i < shape.count; ++i) {
+    items.push_back(std::make_shared<DownloadItem>(files.Url(i), "", "h", files.crcs[i], shape.size));
   }
   constexpr auto kFrame = std::chrono::microseconds(16667);
   const double cpu_start = CpuSeconds(RUSAGE_SELF);
@@ -184,19 +208,19 @@ bool RunDownloader(benchmark::State& state, Pacing pacing, Totals& totals, doubl
   return true;
 }
 
-void DownloadManager(benchmark::State& state, Pacing pacing, bool log_enabled) {
-  Files();
+void DownloadManager(benchmark::State& state, Shape shape, Pacing pacing, bool log_enabled) {
+  Files(shape);
   engine::Log::SetEnabled(log_enabled);
-  Totals totals;
+  Totals totals{.batch_bytes = shape.Bytes()};
   double frames = 0;
   for (auto _ : state) {
-    if (!RunDownloader(state, pacing, totals, frames)) break;
+    if (!RunDownloader(state, shape, pacing, totals, frames)) break;
   }
   engine::Log::SetEnabled(true);
   if (totals.batches == 0) return;
   totals.Report(state);
   state.counters["frames/batch"] = frames / totals.batches;
-  if (pacing == Pacing::TightLoop && log_enabled) downloader_batches.Merge(totals);
+  if (pacing == Pacing::TightLoop && log_enabled) downloader_batches[shape.Name()].Merge(totals);
 }
 
 // Runs curl with `args`, its standard output discarded; its exit code, or -1 when it could not be
@@ -217,14 +241,14 @@ int RunCurl(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void Curl(benchmark::State& state) {
-  const Corpus& files = Files();
+void Curl(benchmark::State& state, Shape shape) {
+  const Corpus& files = Files(shape);
   testsupport::TempDir work;
   const std::filesystem::path config = work.File("urls.txt");
   const std::filesystem::path out = work.File("out");
   {
     std::ofstream list(config);
-    for (int i = 0; i < kFileCount; ++i) {
+    for (int i = 0; i < shape.count; ++i) {
       list << "url = \"" << files.Url(i) << "\"\noutput = \"" << (out / files.names[i]).string() << "\"\n";
     }
   }
@@ -237,7 +261,7 @@ void Curl(benchmark::State& state) {
     RunCurl({"curl", "--version"});
     start_seconds = std::min(start_seconds, std::chrono::duration<double>(Clock::now() - start).count());
   }
-  Totals totals;
+  Totals totals{.batch_bytes = shape.Bytes()};
   for (auto _ : state) {
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
@@ -257,20 +281,26 @@ void Curl(benchmark::State& state) {
   if (totals.batches == 0) return;
   totals.Report(state);
   state.counters["process_start_ms"] = start_seconds * 1e3;
-  curl_batches.Merge(totals);
+  curl_start_seconds = curl_start_seconds == 0 ? start_seconds : std::min(curl_start_seconds, start_seconds);
+  curl_batches[shape.Name()].Merge(totals);
 }
 
-// The download manager over curl, from every batch of both in this run.
+// The download manager over curl, from every batch of both in this run, by shape.
 void PrintRatios() {
-  if (downloader_batches.batches == 0 || curl_batches.batches == 0) return;
-  std::fprintf(stderr,
-               "download manager / curl over %.0f and %.0f batches: throughput %.2f (%.1f / %.1f MB/s), "
-               "CPU per MB %.2f (%.2f / %.2f ms)\n",
-               downloader_batches.batches, curl_batches.batches,
-               downloader_batches.MegabytesPerSecond() / curl_batches.MegabytesPerSecond(),
-               downloader_batches.MegabytesPerSecond(), curl_batches.MegabytesPerSecond(),
-               downloader_batches.CpuMillisecondsPerMegabyte() / curl_batches.CpuMillisecondsPerMegabyte(),
-               downloader_batches.CpuMillisecondsPerMegabyte(), curl_batches.CpuMillisecondsPerMegabyte());
+  for (const auto& [shape, manager] : downloader_batches) {
+    auto curl = curl_batches.find(shape);
+    if (manager.batches == 0 || curl == curl_batches.end() || curl->second.batches == 0) continue;
+    const Totals& anchor = curl->second;
+    std::fprintf(stderr,
+                 "%s: download manager / curl over %.0f and %.0f batches: throughput %.2f (%.1f / %.1f MB/s), "
+                 "%.2f with curl's start of %.1f ms taken off (%.1f MB/s); CPU per MB %.2f (%.2f / %.2f ms)\n",
+                 shape.c_str(), manager.batches, anchor.batches, manager.MegabytesPerSecond() / anchor.MegabytesPerSecond(),
+                 manager.MegabytesPerSecond(), anchor.MegabytesPerSecond(),
+                 manager.MegabytesPerSecond() / anchor.MegabytesPerSecondWithout(curl_start_seconds),
+                 curl_start_seconds * 1e3, anchor.MegabytesPerSecondWithout(curl_start_seconds),
+                 manager.CpuMillisecondsPerMegabyte() / anchor.CpuMillisecondsPerMegabyte(),
+                 manager.CpuMillisecondsPerMegabyte(), anchor.CpuMillisecondsPerMegabyte());
+  }
 }
 
 }  // namespace
@@ -286,12 +316,14 @@ int main(int argc, char** argv) {
   // Named <implementation>/<case>; the first implementation of each case is the subject, the others
   // its anchors (scripts/bench prints the ratios).
   auto configure = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); };
-  configure(benchmark::RegisterBenchmark("downloader/200x256KiB", DownloadManager, Pacing::TightLoop, true));
-  configure(benchmark::RegisterBenchmark("curl/200x256KiB", Curl));
-  configure(benchmark::RegisterBenchmark("downloader_nolog/200x256KiB", DownloadManager, Pacing::TightLoop, false));
-  configure(benchmark::RegisterBenchmark("downloader_60fps/paced", DownloadManager, Pacing::SixtyFps, true));
-  std::fprintf(stderr, "%d files of %zu KiB from the loopback server; %u cores\n", kFileCount, kFileSize / 1024,
-               std::thread::hardware_concurrency());
+  for (Shape shape : {kLarge, kSmall, kManySmall}) {
+    configure(benchmark::RegisterBenchmark(("downloader/" + shape.Name()).c_str(), DownloadManager, shape,
+                                           Pacing::TightLoop, true));
+    configure(benchmark::RegisterBenchmark(("curl/" + shape.Name()).c_str(), Curl, shape));
+  }
+  configure(benchmark::RegisterBenchmark("downloader_nolog/200x256KiB", DownloadManager, kLarge, Pacing::TightLoop, false));
+  configure(benchmark::RegisterBenchmark("downloader_60fps/paced", DownloadManager, kLarge, Pacing::SixtyFps, true));
+  std::fprintf(stderr, "files from the loopback server; %u cores\n", std::thread::hardware_concurrency());
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
   benchmark::Shutdown();

@@ -70,8 +70,8 @@ Downloader::CachedMap& Downloader::CachedList() {
 bool Downloader::SerializationCachedFile() {
   Record::Map copy;
   for (const auto& entry : CachedList()) copy.Set(entry.key, *entry.value);
-  Record record(std::move(copy));
-  record.OnBeforeSerialize();
+  // ToJson writes the map itself: OnBeforeSerialize's copy into the stored lists would go unused.
+  const Record record(std::move(copy));
   auto json = record.ToJson(true);
   if (!json) {
     engine::LogError("The download cache record could not be encoded");

@@ -12,7 +12,6 @@
 #include "engine/core/path_confinement.h"
 #include "engine/web/download_handlers.h"
 #include "engine/web/web_request.h"
-#include "net/http_manager.h"
 #include "storage/file_helper.h"
 
 namespace Common::Utils {
@@ -74,8 +73,11 @@ std::optional<std::string> DownloadItem::GetCachedFolderName() const {
 }
 
 std::string DownloadItem::GetCachePath(const std::string& hash) const {
-  return engine::Engine::Current().application().persistentDataPath + path_ + "/" +
-         GetCachedFolderName().value_or("") + "/" + hash + ".bundle";
+  return GetCacheFolder() + "/" + hash + ".bundle";
+}
+
+std::string DownloadItem::GetCacheFolder() const {
+  return engine::Engine::Current().application().persistentDataPath + path_ + "/" + GetCachedFolderName().value_or("");
 }
 
 bool DownloadItem::StaysInsideCache() const {
@@ -149,15 +151,21 @@ void DownloadItem::StartDownload(Completed cb) {
   done_ = false;
   std::string url = GetDownloadUrl(key_);
   engine::LogInfo("DownloadFile {0} -> {1}", url, destination);
-  auto self = shared_from_this();
-  HTTPManager::Instance()->DownloadFile(
-      url, destination,
-      [self, destination, cb](engine::WebRequest& request) { self->OnTransferDone(request, destination, cb); },
-      [self](float percent, std::uint64_t done, std::uint64_t total) { self->OnDownLooadProgress(percent, done, total); },
-      TimeoutSeconds(), HTTPManager::TimeoutKind::Stall);
+  auto request = std::make_shared<engine::WebRequest>(url, "GET");
+  request->SetDownloadHandler(std::make_unique<engine::FileDownload>(destination));
+  if (TimeoutSeconds() > 0) request->SetStallTimeout(TimeoutSeconds());
+  // The request holds the item until it completes (or its engine ends and drops the callback).
+  request->SetCompletion([self = shared_from_this(), destination, cb = std::move(cb)](engine::WebRequest& done) {
+    self->OnTransferDone(done, destination, cb);
+  });
+  transfer_ = request;
+  request->Send();
 }
 
 void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
+  // Kept alive to the end of this call: a retry replaces transfer_.
+  std::shared_ptr<engine::WebRequest> finished = std::move(transfer_);
+  ReportProgress(request);
   done_ = request.IsDone() && !request.IsNetworkError() && !request.IsHttpError();
   last_failure_ = engine::Status();
   if (!done_) {
@@ -183,6 +191,24 @@ void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string
   }
   if (done_ && !hash_.empty()) UpdateCacedVersion(hash_, crc_);
   cb(shared_from_this());
+}
+
+std::uint64_t DownloadItem::CurrentSize() const {
+  return transfer_ ? std::max(current_size_, transfer_->downloadedBytes()) : current_size_;
+}
+
+void DownloadItem::ReportProgress() {
+  if (transfer_) ReportProgress(*transfer_);
+}
+
+void DownloadItem::ReportProgress(const engine::WebRequest& request) {
+  const float fraction = request.downloadProgress();
+  const std::uint64_t received = request.downloadedBytes();
+  const bool moved = received != current_size_ || fraction != percent_;
+  const std::uint64_t expected = request.contentLength();
+  OnDownLooadProgress(fraction, received, expected);
+  // A line when the transfer moved: frames that poll faster than bytes arrive add nothing to read.
+  if (moved) engine::LogInfo("Download progress->{0} downloadedBytes->{1} length->{2}", fraction, received, expected);
 }
 
 void DownloadItem::OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes) {

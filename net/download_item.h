@@ -37,13 +37,16 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::optional<std::string> GetCachedFolderName() const;
   // <persistent data>/<Path()>/<folder name>/<hash>.bundle
   std::string GetCachePath(const std::string& hash) const;
+  // The folder of those files: <persistent data>/<Path()>/<folder name>
+  std::string GetCacheFolder() const;
   // True when the key, path and hash keep every file of the item inside the cache folder: no
   // absolute key, no "." or ".." segment, no backslash, and a hash that is one plain name.
   bool StaysInsideCache() const;
 
-  // Fetches the item unless its requested version is cached, then calls cb with it (at once when
-  // cached). A failed attempt — a network or HTTP error, or a file whose CRC-32 is not the
-  // requested one — is retried up to MaxRetryCount times.
+  // Fetches the item unless its requested version is cached, then calls cb with it: at once when
+  // cached, else from the completion of its web request (step 2 of the frame the file arrived in,
+  // so the caller can send the next one in that frame). A failed attempt — a network or HTTP error,
+  // or a file whose CRC-32 is not the requested one — is retried at once, up to MaxRetryCount times.
   void StartDownload(Completed cb);
   bool IsVersionCached(const std::string& hash, std::uint32_t crc) const;
   // IsVersionCached, and the version's file is on disk with `size` bytes (any size when 0). The
@@ -55,6 +58,9 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   bool DropCachedVersion(const std::string& hash);
   void UpdateCacedVersion(const std::string& hash, std::uint32_t crc);
   void OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes);
+  // Reads the running transfer's progress into the item and logs it (the caller does so once a
+  // frame); nothing while no transfer runs.
+  void ReportProgress();
 
   const std::string& Key() const { return key_; }
   const std::string& Path() const { return path_; }
@@ -64,7 +70,8 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::uint32_t Crc() const { return crc_; }
   bool IsDone() const { return done_; }
   std::uint64_t TotalSize() const { return total_size_; }
-  std::uint64_t CurrentSize() const { return current_size_; }
+  // Bytes of the file received, the running transfer's included.
+  std::uint64_t CurrentSize() const;
   float Percent() const { return percent_; }
 
   // The stall limit of the transfer (seconds without a byte arriving; the whole transfer has no
@@ -85,6 +92,7 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   template <typename>
   friend class TypeBuilder;
   void OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb);
+  void ReportProgress(const engine::WebRequest& request);
 
   int retry_count_ = MaxRetryCount;
   std::string key_;
@@ -98,6 +106,8 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::uint64_t current_size_ = 0;
   float percent_ = 0;
   engine::Status last_failure_;
+  // The running attempt's request; not stored in the record (a copy made to write it shares it).
+  std::shared_ptr<engine::WebRequest> transfer_;
 };
 
 }  // namespace Common::Utils

@@ -54,7 +54,9 @@ DownloadResult Downloader::CreateDownload(const std::vector<ItemPtr>& downloadIt
   }
   batch->downloading_.clear();
   batch->Reset();
+  batch->MakeFoldersAhead();
   batch->StartNextDownloadItem();
+  if (!batch->IsDone()) CoroutineController::StartGlobalTask(ReportProgressEachFrame(batch));
   return DownloadResult(batch);
 }
 
@@ -69,6 +71,14 @@ void Downloader::Reset() {
     for (ItemPtr& queued : queued_) done_.push_back(queued);
     queued_.clear();
   }
+}
+
+void Downloader::MakeFoldersAhead() {
+  std::vector<std::string> folders;
+  for (const ItemPtr& item : queued_) {
+    if (!item->Hash().empty()) folders.push_back(item->GetCacheFolder());
+  }
+  if (!folders.empty()) folders_ = std::make_unique<DownloadFolders>(std::move(folders));
 }
 
 std::uint64_t Downloader::CurrentSize() const {
@@ -89,6 +99,7 @@ void Downloader::StartNextDownloadItem() {
       item->StartDownload([self](const ItemPtr& done) { self->DownLoadItemCompleted(done); });
     }
   } else if (DoneCount() >= total_count_) {
+    folders_.reset();
     engine::LogInfo("Download Completed!!");
     engine::LogInfo("Download Succees Count->{0}!!", success_count_);
     engine::LogInfo("Download Failed Count->{0}!!", failed_count_);
@@ -103,6 +114,7 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
     engine::LogInfo("Download Item Success!!");
   } else {
     aborted_ = true;
+    folders_.reset();  // nothing more is fetched
     ++failed_count_;
     engine::LogInfo("Download Item Failed!!");
     if (failure_.ok()) failure_ = item->LastFailure().ok() ? engine::Status(engine::StatusCode::io_error, item->Key() + ": failed") : item->LastFailure();
@@ -118,18 +130,22 @@ void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
   StartNextDownloadItem();
 }
 
-namespace {
-double UnscaledNow() { return engine::Engine::Current().time().unscaledTime; }
-}  // namespace
+engine::Task Downloader::ReportProgressEachFrame(std::shared_ptr<Downloader> self) {
+  while (!self->IsDone()) {
+    co_await engine::NextFrame();
+    for (const ItemPtr& item : self->downloading_) item->ReportProgress();
+  }
+}
 
 bool Downloader::RecordDue() const {
-  return !record_written_ || IsDone() || UnscaledNow() - record_written_at_ >= RecordInterval;
+  const auto interval = std::chrono::duration<double>(RecordInterval);
+  return !record_written_ || IsDone() || std::chrono::steady_clock::now() - record_written_at_ >= interval;
 }
 
 void Downloader::SaveRecord() {
   record_pending_ = false;
   record_written_ = true;
-  record_written_at_ = UnscaledNow();
+  record_written_at_ = std::chrono::steady_clock::now();
   SerializationCachedFile();
 }
 

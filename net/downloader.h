@@ -3,11 +3,16 @@
 // versions of which files are on disk. DownloadResult is what the caller polls.
 //
 // A batch writes the record at its first success, then at most once per RecordInterval seconds of
-// unscaled frame time while successes come in, and at its end: rewriting the whole record (flushed to
-// disk) after every file would cost more than the file itself once the cache holds many entries.
-// After a crash the record lacks at most the files of the last interval; they are fetched again.
+// real time (the steady clock, not frame time: a client stepping many short frames writes no more
+// often than one at 60 frames a second) while successes come in, and at its end: rewriting the
+// whole record (flushed to disk) after every file would cost more than the file itself once the
+// cache holds many entries. After a crash the record lacks at most the files of the last interval;
+// they are fetched again.
+//
+// A slot's next file starts from the completion of the one before, in the frame it arrived in.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "net/download_folders.h"
 #include "net/download_item.h"
 #include "storage/ordered_map.h"
 
@@ -26,7 +32,7 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   using CachedMap = OrderedMap<ItemPtr>;
 
   static constexpr int DownloadCount = 5;
-  // Seconds of unscaled frame time between two writes of the cache record while a batch runs.
+  // Seconds of real time between two writes of the cache record while a batch runs.
   static constexpr double RecordInterval = 0.5;
 
   // "/" + the content cache folder name.
@@ -83,6 +89,9 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::uint64_t total_size_ = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
   engine::Status failure_;
+  std::unique_ptr<DownloadFolders> folders_;  // made ahead of the queued files; gone once done
+
+  void MakeFoldersAhead();
 
   // Writes the record when successes wait for it and it is due (first write, interval passed, or the
   // batch is done); otherwise makes sure a later frame writes it once it is due.
@@ -93,7 +102,10 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   bool record_pending_ = false;   // successes not yet in the file
   bool record_written_ = false;   // the batch wrote the record at least once
   bool record_waiting_ = false;   // a task waits to write it
-  double record_written_at_ = 0;  // unscaled frame time of the last write
+  std::chrono::steady_clock::time_point record_written_at_;  // the last write
+
+  // Reports the running transfers' progress once a frame until the batch is done.
+  static engine::Task ReportProgressEachFrame(std::shared_ptr<Downloader> self);
 };
 
 class DownloadResult {

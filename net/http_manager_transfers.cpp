@@ -1,6 +1,4 @@
 // HTTPManager's transfer tasks: downloads to a file, uploads, bundles, textures and audio clips.
-#include <charconv>
-
 #include "base/coroutine_controller.h"
 #include "engine/core/log.h"
 #include "engine/web/download_handlers.h"
@@ -10,15 +8,6 @@
 namespace Common::Utils {
 
 namespace {
-
-// The announced "Content-Length", 0 when missing or not a decimal number.
-std::uint64_t ContentLength(const engine::WebRequest& request) {
-  auto header = request.GetResponseHeader("Content-Length");
-  if (!header) return 0;
-  std::uint64_t value = 0;
-  auto [end, ec] = std::from_chars(header->data(), header->data() + header->size(), value);
-  return ec == std::errc() && end == header->data() + header->size() ? value : 0;
-}
 
 bool Failed(const engine::WebRequest& request) { return request.IsNetworkError() || request.IsHttpError(); }
 
@@ -56,7 +45,7 @@ engine::Task HTTPManager::_DownloadFile(std::string _url, std::string _fullName,
 
   engine::LogInfo("Start download file _url-->{0} to file-->{1}", _url, _fullName);
   request->Send();
-  std::uint64_t expected = ContentLength(*request);
+  std::uint64_t expected = request->contentLength();
   auto report = [&] {
     float fraction = request->downloadProgress();
     std::uint64_t received = request->downloadedBytes();
@@ -69,7 +58,7 @@ engine::Task HTTPManager::_DownloadFile(std::string _url, std::string _fullName,
       if (_cb) _cb(*request);
       co_return;
     }
-    if (expected == 0) expected = ContentLength(*request);
+    if (expected == 0) expected = request->contentLength();
     report();
     co_await engine::NextFrame();
   }

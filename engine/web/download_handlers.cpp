@@ -49,17 +49,27 @@ FileDownload::~FileDownload() { Discard(); }
 bool FileDownload::Open() {
   if (file_) return true;
   if (path_.empty()) return Fail(Status(StatusCode::io_error, "download file path is empty"));
-  std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-  if (ec) return Fail(Status::FromError(ec, "cannot create folder " + path_.parent_path().string() + ": " + ec.message()));
-  RemoveAbandonedTempFiles(path_);
   temp_ = TempPathBeside(path_);
+  // The folder usually exists: it is made only when the file cannot be created for want of it (a
+  // stat of every parent per download cost more than the write of a small file).
   file_ = std::fopen(temp_.c_str(), "wb");
+  const bool folder_missing = !file_ && (errno == ENOENT || errno == ENOTDIR) && path_.has_parent_path();
+  if (folder_missing) {
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+    if (ec) {
+      temp_.clear();
+      return Fail(Status::FromError(ec, "cannot create folder " + path_.parent_path().string() + ": " + ec.message()));
+    }
+    file_ = std::fopen(temp_.c_str(), "wb");
+  }
   if (!file_) {
     const std::error_code error = LastFileError();
     temp_.clear();
     return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
+  // A folder just made holds no temporary files of a killed process.
+  if (!folder_missing) RemoveAbandonedTempFiles(path_);
   return true;
 }
 

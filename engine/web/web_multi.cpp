@@ -67,6 +67,11 @@ void WebMulti::Start(WebRequest& request) {
   }
   running_.push_back(&request);
   peak_ = std::max(peak_, running_.size());
+  // Sends the request now (a reused connection, or the connect begins) instead of at the next
+  // polling, so a request sent from a completion callback is answered by the next frame. Transfers
+  // that end here are collected by that polling, so none becomes done inside Send().
+  int still_running = 0;
+  curl_multi_perform(Multi(multi_), &still_running);
 }
 
 void WebMulti::Ended(WebRequest& request) { ended_.push_back(&request); }

@@ -59,7 +59,7 @@ class WebMulti {
   friend class WebRequest;
 
   // Called by WebRequest.
-  void Start(WebRequest& request);   // the request's transfer is ready to run
+  void Start(WebRequest& request);   // the request's transfer is ready to run: added and started at once
   void Ended(WebRequest& request);   // ended without a running transfer (aborted, local, failed set-up)
   void Forget(WebRequest& request);  // stop it and drop every reference to it
   void StampSend(WebRequest& request);

@@ -2,6 +2,7 @@
 #include "engine/web/web_request.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 
 #include "engine/core/log.h"
@@ -192,6 +193,14 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     if (HeaderNameEquals(header.first, name)) return header.second;
   }
   return std::nullopt;
+}
+
+std::uint64_t WebRequest::contentLength() const {
+  auto header = GetResponseHeader("Content-Length");
+  if (!header) return 0;
+  std::uint64_t value = 0;
+  auto [end, ec] = std::from_chars(header->data(), header->data() + header->size(), value);
+  return ec == std::errc() && end == header->data() + header->size() ? value : 0;
 }
 
 float WebRequest::downloadProgress() const {

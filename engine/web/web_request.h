@@ -7,11 +7,12 @@
 //   co_await engine::WaitFor(*request);                // or poll IsDone() frame by frame
 //
 // When things happen (all on the main thread):
-//   * Send() only hands the transfer to the current engine's multi handle (engine/web/web_multi.h)
-//     and returns; a request still in flight when that engine is destroyed ends there as aborted,
-//     without its completion callback. A Completion-stage system of the engine steps it in step 2 of every frame: libcurl
+//   * Send() hands the transfer to the current engine's multi handle (engine/web/web_multi.h), lets
+//     libcurl start it (and do whatever other I/O is ready) without waiting, and returns; a request
+//     still in flight when that engine is destroyed ends there as aborted, without its completion
+//     callback. A Completion-stage system of the engine steps it in step 2 of every frame: libcurl
 //     does whatever I/O is ready without waiting — request body, response headers, body pieces
-//     into the download handler, the progress counters below all advance there and only there.
+//     into the download handler, the progress counters below advance there and in Send().
 //   * A request whose transfer ended during frame N's polling becomes done in that same step 2 of
 //     frame N: its download handler finishes (Complete or Abandon), the flags, code and error text
 //     are set, IsDone() turns true, then the completion callback is called. Exception: a request
@@ -140,6 +141,8 @@ class WebRequest {
   const std::vector<Header>& responseHeaders() const { return response_headers_; }
   // The first response header of that name, in any case.
   std::optional<std::string> GetResponseHeader(std::string_view name) const;
+  // The announced "Content-Length" of the response; 0 while it is missing or not a decimal number.
+  std::uint64_t contentLength() const;
 
   // Download progress 0..1: received bytes of the announced length (as sent on the wire), 0 while
   // the length is unknown; 1 once done without a network error.

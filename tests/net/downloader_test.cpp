@@ -144,7 +144,7 @@ TEST_F(DownloaderTest, RunsAtMostFiveTransfersAtOnce) {
     items.push_back(Item(key, "h"));
   }
   DownloadResult result = Downloader::CreateDownload(items);
-  Step(2);  // the transfers send in their second frame
+  Step(2);
   EXPECT_EQ(result.downloader()->DownloadingCount(), 5);
   Finish(result);
   EXPECT_TRUE(result.IsSuccess());
@@ -224,12 +224,14 @@ TEST_F(DownloaderTest, ABatchKilledMidTransferRestartsConsistently) {
   EXPECT_EQ(ReadFile(CacheFile("slow", "h")).size(), 64u * 1024);
 }
 
-TEST_F(DownloaderTest, TheRecordIsWrittenAtTheFirstSuccessThenOncePerIntervalAndAtTheEnd) {
-  Serve("slow.bundle", std::string(64 * 1024, 's'), true);
-  std::vector<std::shared_ptr<DownloadItem>> items = {Item("slow.bundle", "h")};
-  for (int i = 0; i < 5; ++i) {
-    Serve("fast" + std::to_string(i) + ".bundle", "fast");
-    items.push_back(Item("fast" + std::to_string(i) + ".bundle", "h"));
+TEST_F(DownloaderTest, TheRecordIsWrittenAtTheFirstSuccessThenOncePerIntervalOfRealTimeAndAtTheEnd) {
+  // 30 files answered after 60 ms each, five at a time: successes come in for about 0.4 s of real
+  // time while every frame advances a whole second of game time.
+  std::vector<std::shared_ptr<DownloadItem>> items;
+  for (int i = 0; i < 30; ++i) {
+    const std::string key = "f" + std::to_string(i) + ".bundle";
+    server_.Route("/cdn/" + key, testsupport::Reply{.body = "x", .delay = 60ms});
+    items.push_back(Item(key, "h"));
   }
   auto recorded = [&] {  // files the record on disk says are done
     const std::string text = ReadFile(data_.path() / "cache/CachedFiles.txt");
@@ -238,20 +240,59 @@ TEST_F(DownloaderTest, TheRecordIsWrittenAtTheFirstSuccessThenOncePerIntervalAnd
     for (size_t at = text.find(done); at != std::string::npos; at = text.find(done, at + 1)) ++count;
     return count;
   };
+  const auto start = std::chrono::steady_clock::now();
   DownloadResult result = Downloader::CreateDownload(items);
-  // Millisecond frames: the five small files end far inside one interval.
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (result.downloader()->SucceesCount() < 5 && std::chrono::steady_clock::now() < end) {
+  int writes = 0;
+  int last_recorded = 0;
+  while (!result.IsDone() && std::chrono::steady_clock::now() - start < 20s) {
     std::this_thread::sleep_for(1ms);
-    Step(1, 0.001f);
+    Step(1, 1.0f);
+    const int now_recorded = recorded();
+    if (now_recorded != last_recorded) ++writes;  // every write adds the successes since the last
+    if (last_recorded == 0 && result.downloader()->SucceesCount() > 0) {
+      EXPECT_GT(now_recorded, 0) << "the first success is written in the frame it arrives";
+    }
+    last_recorded = now_recorded;
   }
-  ASSERT_EQ(result.downloader()->SucceesCount(), 5);
-  EXPECT_EQ(recorded(), 1);
-  Step(1, static_cast<float>(Downloader::RecordInterval));  // the interval passes, the slow file still runs
-  ASSERT_FALSE(result.IsDone());
-  EXPECT_EQ(recorded(), 5);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(result.IsSuccess()) << result.Error();
+  EXPECT_EQ(recorded(), 30) << "the batch's end writes the rest";
+  EXPECT_LE(writes, 2 + static_cast<int>(seconds / Downloader::RecordInterval)) << seconds << " s";
+}
+
+TEST_F(DownloaderTest, ASlotStartsItsNextFileInTheFrameThePreviousOneArrived) {
+  // Frames 50 ms of real time apart, time enough for any answer: a file per slot per frame.
+  constexpr int kFiles = 25;
+  std::vector<std::shared_ptr<DownloadItem>> items;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string key = "f" + std::to_string(i) + ".bundle";
+    Serve(key, std::string(8 * 1024, 'x'));
+    items.push_back(Item(key, "h"));
+  }
+  DownloadResult result = Downloader::CreateDownload(items);
+  int frames = 0;
+  while (!result.IsDone() && frames < 200) {
+    std::this_thread::sleep_for(50ms);
+    Step();
+    ++frames;
+  }
+  EXPECT_TRUE(result.IsSuccess()) << result.Error();
+  EXPECT_LE(frames, kFiles / Downloader::DownloadCount + 2);
+}
+
+TEST_F(DownloaderTest, ACacheFolderRemovedMidRunIsMadeAgain) {
+  Serve("a.bundle", "A1");
+  Finish(Downloader::CreateDownload({Item("a.bundle", "h1")}));
+  std::filesystem::remove_all(data_.path() / "cache");
+  Serve("a.bundle", "A2");
+  Serve("b.bundle", "B");
+  DownloadResult result = Downloader::CreateDownload({Item("a.bundle", "h2"), Item("b.bundle", "h")});
   Finish(result);
-  EXPECT_EQ(recorded(), 6);
+  EXPECT_TRUE(result.IsSuccess()) << result.Error();
+  EXPECT_EQ(ReadFile(CacheFile("a", "h2")), "A2");
+  EXPECT_EQ(ReadFile(CacheFile("b", "h")), "B");
+  Restart();
+  EXPECT_TRUE(Downloader::IsUrlCached(Game::GameDefine::ASSETS_CDN_URL + "/b.bundle", "h", 0)) << "the record is written again";
 }
 
 TEST_F(DownloaderTest, ABrokenRecordIsLoggedAndRebuiltEmpty) {
