@@ -70,24 +70,23 @@ struct DownloadBatch {
   std::deque<Item> waiting;
   std::vector<std::unique_ptr<WebRequest>> requests;
   std::vector<Item> items;  // per request
-  std::vector<bool> finished;
+  std::vector<std::size_t> in_flight;  // the requests still running: Progress runs every frame
   BundleStoreQueue stores{BundleCache::Default()};
   bool collecting = false;  // a collection of finished stores is posted
-  int running = 0;
   std::int64_t total = 0;
   std::int64_t done_bytes = 0;
   Status first_failure;
 
   float Progress() const {
     std::int64_t received = done_bytes;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      if (!finished[i]) received += std::min<std::int64_t>(static_cast<std::int64_t>(requests[i]->downloadedBytes()), items[i].size);
+    for (std::size_t i : in_flight) {
+      received += std::min<std::int64_t>(static_cast<std::int64_t>(requests[i]->downloadedBytes()), items[i].size);
     }
     return total > 0 ? static_cast<float>(static_cast<double>(received) / static_cast<double>(total)) : 0.0f;
   }
 
   static void StartMore(const std::shared_ptr<DownloadBatch>& batch) {
-    while (batch->running < ContentSystem::kMaxParallelDownloads && batch->stores.pending() < kMaxPendingStores &&
+    while (batch->in_flight.size() < static_cast<std::size_t>(ContentSystem::kMaxParallelDownloads) && batch->stores.pending() < kMaxPendingStores &&
            !batch->waiting.empty()) {
       Item item = std::move(batch->waiting.front());
       batch->waiting.pop_front();
@@ -100,17 +99,15 @@ struct DownloadBatch {
       });
       batch->requests.push_back(std::move(request));
       batch->items.push_back(std::move(item));
-      batch->finished.push_back(false);
-      ++batch->running;
+      batch->in_flight.push_back(index);
       batch->requests.back()->Send();
     }
-    if (batch->running == 0 && batch->waiting.empty() && batch->stores.pending() == 0) batch->End();
+    if (batch->in_flight.empty() && batch->waiting.empty() && batch->stores.pending() == 0) batch->End();
   }
 
   void Finished(const std::shared_ptr<DownloadBatch>& self, std::size_t index, WebRequest& request) {
-    finished[index] = true;
+    std::erase(in_flight, index);
     done_bytes += items[index].size;
-    --running;
     if (request.IsNetworkError() || request.IsHttpError()) {
       if (first_failure.ok()) {
         first_failure = Status(request.failure().code(), Format("Bundle download of {0} failed: {1}", request.url(), request.error()));
