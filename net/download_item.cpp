@@ -204,11 +204,9 @@ void DownloadItem::ReportProgress() {
 void DownloadItem::ReportProgress(const engine::WebRequest& request) {
   const float fraction = request.downloadProgress();
   const std::uint64_t received = request.downloadedBytes();
-  const bool moved = received != current_size_ || fraction != percent_;
   const std::uint64_t expected = request.contentLength();
   OnDownLooadProgress(fraction, received, expected);
-  // A line when the transfer moved: frames that poll faster than bytes arrive add nothing to read.
-  if (moved) engine::LogInfo("Download progress->{0} downloadedBytes->{1} length->{2}", fraction, received, expected);
+  engine::LogInfo("Download progress->{0} downloadedBytes->{1} length->{2}", fraction, received, expected);
 }
 
 void DownloadItem::OnDownLooadProgress(float percent, std::uint64_t compBytes, std::uint64_t totalBytes) {
