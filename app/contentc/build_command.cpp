@@ -19,6 +19,7 @@ int Main(int argc, char** argv) {
   build->add_option("--server", request.server, "The server folder to write")->required();
   build->add_option("--version", request.version, "The content version (default: the layout's \"version\")");
   build->add_flag("--prune", request.prune, "Remove bundles of earlier builds from the output folders (default: list them as warnings)");
+  build->add_option("--jobs", request.jobs, "Threads that pack bundles (0: one per core)")->envname("CONTENTC_JOBS");
   build->callback([&] { exit_code = RunBuild(request, std::cout, std::cerr); });
   std::filesystem::path init_dir;
   CLI::App* init = app.add_subcommand("init", "Writes the minimum game, ready to build, serve and run, into DIR (missing or empty)");

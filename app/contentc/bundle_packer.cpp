@@ -5,46 +5,49 @@
 #include <stdexcept>
 
 #include "app/contentc/build_error.h"
+#include "app/contentc/file_digest.h"
 #include "app/contentc/zip_writer.h"
 #include "engine/content/asset_decoder.h"
-#include "engine/content/integrity.h"
 
 namespace contentc {
 
-PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets, Problems& problems) {
+PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& assets, StagedFile* out, Problems& problems) {
   PackedBundle bundle;
   bundle.stable = group.bundle;
   bundle.remote = group.remote;
-  std::map<std::string, const std::vector<std::uint8_t>*> by_key;
-  std::vector<ZipEntry> entries;
-  entries.reserve(assets.size());
-  for (const SourceAsset& asset : assets) {
-    entries.push_back({asset.key, ReadSourceBytes(asset.file)});
-    bundle.keys.push_back(asset.key);
-    bundle.input_bytes += entries.back().data.size();
-  }
-  for (const ZipEntry& entry : entries) by_key[entry.name] = &entry.data;
+  std::map<std::string, const std::filesystem::path*> by_key;
+  for (const SourceAsset& asset : assets) by_key[asset.key] = &asset.file;
 
   engine::SiblingReader siblings = [&](const std::string& key, std::string* why) -> std::optional<std::vector<std::uint8_t>> {
     auto it = by_key.find(key);
-    if (it != by_key.end()) return *it->second;
+    if (it != by_key.end()) return ReadSourceBytes(*it->second);
     if (why) *why = "it is not in the bundle '" + group.bundle + "' (a sprite atlas and its texture go in one group)";
     return std::nullopt;
   };
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto decoded = engine::DecodeAsset(entries[i].name, engine::ResourceType::Any, entries[i].data, siblings);
+  std::vector<ZipEntry> entries;
+  entries.reserve(assets.size());
+  for (const SourceAsset& asset : assets) {
+    const std::vector<std::uint8_t> data = ReadSourceBytes(asset.file);
+    bundle.keys.push_back(asset.key);
+    bundle.input_bytes += data.size();
+    const auto decoded = engine::DecodeAsset(asset.key, engine::ResourceType::Any, data, siblings);
     if (!decoded) {
-      problems.Error(assets[i].file.string(),
-                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(entries[i].name))) + ": " + decoded.message());
+      problems.Error(asset.file.string(),
+                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(asset.key))) + ": " + decoded.message());
     }
+    entries.push_back({asset.key, asset.file});
   }
+  if (!out) return bundle;
   try {
-    bundle.bytes = WriteZip(entries);
+    WriteZip(entries, out->fd());
+    const FileDigest digest = DigestFile(out->fd());
+    bundle.size = digest.size;
+    bundle.hash = digest.md5;
+    bundle.crc = digest.crc;
   } catch (const std::runtime_error& e) {
     throw BuildError(group.bundle, std::string("the bundle cannot be packed: ") + e.what());
   }
-  bundle.hash = engine::Md5Hex(bundle.bytes);
-  bundle.crc = engine::Crc32(bundle.bytes);
+  out->Finish();
   return bundle;
 }
 

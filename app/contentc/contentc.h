@@ -33,6 +33,7 @@ struct BuildRequest {
   std::filesystem::path server;
   std::string version;           // empty: the layout's "version"
   bool prune = false;            // remove bundles of earlier builds from the output folders
+  unsigned jobs = 0;             // threads that pack bundles; 0: one per core
 };
 
 // The runtime property remote internal ids are written against.
@@ -47,7 +48,7 @@ int RunBuild(const BuildRequest& request, std::ostream& out, std::ostream& err);
 // empty. Returns 0, or 2 with a reason on `err`.
 int RunInit(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);
 
-// The command line: `contentc build SOURCE --layout L --package P --server S [--version V] [--prune]`
+// The command line: `contentc build SOURCE --layout L --package P --server S [--version V] [--prune] [--jobs N]`
 // and `contentc init DIR`.
 int Main(int argc, char** argv);
 

@@ -21,6 +21,7 @@ int RunInit(const std::filesystem::path& dir, std::ostream& out, std::ostream& e
   try {
     OutputFolder folder(dir);
     for (const StarterFile& file : StarterGame()) folder.Write(file.path, file.text);
+    folder.Commit();
   } catch (const BuildError& e) {
     err << "contentc: error: " << e.what() << "\n";
     return 2;

@@ -1,6 +1,7 @@
 // A whole build: layout, assets by group, bundles, catalogs, settings, copies.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -8,9 +9,11 @@
 #include "app/contentc/path_rules.h"
 #include "app/contentc/bundle_packer.h"
 #include "app/contentc/contentc.h"
-#include "app/contentc/key_glob.h"
+#include "app/contentc/group_index.h"
 #include "app/contentc/layout.h"
+#include "app/contentc/ordered_parallel.h"
 #include "app/contentc/output_folder.h"
+#include "app/contentc/pack_all.h"
 #include "app/contentc/source_checks.h"
 #include "app/contentc/source_tree.h"
 #include "app/contentc/stale_bundles.h"
@@ -43,15 +46,10 @@ Extras FindExtras(const BuildRequest& request, const Layout& layout, const std::
 
 // Each asset's group; every key must be matched by exactly one group.
 std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets, Problems& problems) {
+  const GroupIndex index(layout.groups);
   std::vector<std::vector<SourceAsset>> members(layout.groups.size());
   for (const SourceAsset& asset : assets) {
-    std::vector<std::size_t> matched;
-    for (std::size_t g = 0; g < layout.groups.size(); ++g) {
-      const auto& globs = layout.groups[g].include;
-      if (std::any_of(globs.begin(), globs.end(), [&](const std::string& glob) { return MatchGlob(glob, asset.key); })) {
-        matched.push_back(g);
-      }
-    }
+    const std::vector<std::size_t> matched = index.Matching(asset.key, 2);  // a second one is already an error
     if (matched.empty()) {
       problems.Error(asset.file.string(), "the key " + asset.key + " matches no group's \"include\"");
     } else if (matched.size() > 1) {
@@ -75,7 +73,7 @@ void AddEntries(const PackedBundle& bundle, engine::ContentCatalogData& catalog)
   options.hash = bundle.hash;
   options.crc = bundle.crc;
   options.bundleName = bundle.BundleName();
-  options.bundleSize = static_cast<std::int64_t>(bundle.bytes.size());
+  options.bundleSize = static_cast<std::int64_t>(bundle.size);
   entry.bundle = options;
   catalog.entries.push_back(entry);
   for (const std::string& key : bundle.keys) {
@@ -112,7 +110,19 @@ int Failed(const Problems& problems, std::ostream& err) {
   return 1;
 }
 
-std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+// The output folders, and where each group with members has its bundle.
+struct Outputs {
+  OutputFolder package, server;
+  std::vector<std::filesystem::path> targets;
+
+  Outputs(const BuildRequest& request, const Layout& layout, const std::vector<std::vector<SourceAsset>>& members)
+      : package(request.package), server(request.server), targets(layout.groups.size()) {
+    for (std::size_t g = 0; g < layout.groups.size(); ++g) {
+      const Group& group = layout.groups[g];
+      if (!members[g].empty()) targets[g] = (group.remote ? server : package).Target((group.remote ? "" : "aa/") + group.bundle + ".bundle");
+    }
+  }
+};
 
 int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   const std::filesystem::path layout_file = request.layout.empty() ? request.source / "content.json" : request.layout;
@@ -137,27 +147,27 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   CheckSource(extras, assets, builtin_files, problems);
   if (problems.HasErrors()) return Failed(problems, err);
 
-  std::vector<PackedBundle> bundles;
-  for (std::size_t g = 0; g < layout.groups.size(); ++g) {
-    const Group& group = layout.groups[g];
-    if (members[g].empty()) {
-      problems.Warning(layout_file.string(), "group '" + group.bundle + "' matches no file; no bundle is made");
-      continue;
-    }
-    bundles.push_back(PackGroup(group, members[g], problems));
-    const PackedBundle& b = bundles.back();
-    err << "contentc: [" << (g + 1) << "/" << layout.groups.size() << "] " << b.BundleName() << " (" << (b.remote ? "server" : "package")
-        << "): " << b.keys.size() << (b.keys.size() == 1 ? " asset, " : " assets, ") << Bytes(b.input_bytes) << " packed into "
-        << Bytes(b.bytes.size()) << "\n";
+  // The bundles are packed straight into temporary files of the output folders, put in place once
+  // the whole build has found no error. Folders that cannot be written fail the build only after
+  // the packing problems, as writing them afterwards would.
+  std::optional<Outputs> outputs;
+  std::optional<BuildError> unwritable;
+  try {
+    outputs.emplace(request, layout, members);
+  } catch (const BuildError& e) {
+    unwritable = e;
   }
+  PackedBundles packed = PackAll(layout, layout_file, members, outputs ? outputs->targets : std::vector<std::filesystem::path>{},
+                                 WorkerThreads(request.jobs), problems, err);
   if (problems.HasErrors()) return Failed(problems, err);
-
-  OutputFolder package(request.package);
-  OutputFolder server(request.server);
+  if (unwritable) throw *unwritable;
+  const std::vector<PackedBundle>& bundles = packed.bundles;
+  OutputFolder& package = outputs->package;
+  OutputFolder& server = outputs->server;
   std::set<std::string> local_names, remote_names;
-  for (const PackedBundle& b : bundles) {
-    (b.remote ? server : package).Write((b.remote ? "" : "aa/") + b.BundleName(), b.bytes);
-    (b.remote ? remote_names : local_names).insert(b.BundleName());
+  for (std::size_t i = 0; i < bundles.size(); ++i) {
+    (bundles[i].remote ? server : package).Stage(std::move(packed.files[i]));
+    (bundles[i].remote ? remote_names : local_names).insert(bundles[i].BundleName());
   }
 
   const std::string builtin_text = MakeCatalog(bundles, "builtin_" + version, version, false).ToJson();
@@ -182,6 +192,8 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   server.Write("catalog_" + version + ".hash", md5(remote_text));
   server.CopyFile(extras.version_record, "version.txt");
 
+  package.Commit();  // the package's bundles, then its catalog: a client never sees a catalog before its bundles
+  server.Commit();
   HandleStaleBundles(request.package / "aa", local_names, request.prune, err, problems);
   HandleStaleBundles(request.server, remote_names, request.prune, err, problems);
   problems.Print(err);

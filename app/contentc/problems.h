@@ -15,6 +15,8 @@ class Problems {
  public:
   void Error(std::string where, std::string reason) { entries_.push_back({true, std::move(where), std::move(reason)}); }
   void Warning(std::string where, std::string reason) { entries_.push_back({false, std::move(where), std::move(reason)}); }
+  // Adds every entry of `other` after those found so far.
+  void Append(const Problems& other) { entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end()); }
   bool HasErrors() const;
   // "contentc: error: <where>: <reason>" or "contentc: warning: ...", one line each, in the order found.
   void Print(std::ostream& err) const;

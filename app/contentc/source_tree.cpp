@@ -1,6 +1,8 @@
 // Listing and reading the content source tree.
 #include "app/contentc/source_tree.h"
 
+#include <fcntl.h>
+
 #include <system_error>
 
 #include "app/contentc/build_error.h"
@@ -20,12 +22,16 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
   }
   return n;
 }
-}  // namespace
 
-std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file) {
+void RequireRegularFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw BuildError(file.string(), "no such file");
   if (!std::filesystem::is_regular_file(file, ec)) throw BuildError(file.string(), "not a regular file");
+}
+}  // namespace
+
+std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file) {
+  RequireRegularFile(file);
   std::vector<std::uint8_t> bytes;
   if (std::error_code read = Common::Utils::FileIo::ReadAll(file, bytes)) {
     throw BuildError(file.string(), "cannot be read: " + read.message());
@@ -36,6 +42,14 @@ std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file) {
 std::string ReadSourceFile(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes = ReadSourceBytes(file);
   return std::string(bytes.begin(), bytes.end());
+}
+
+engine::posix::Fd OpenSourceFile(const std::filesystem::path& file) {
+  RequireRegularFile(file);
+  std::error_code ec;
+  engine::posix::Fd in = engine::posix::Open(file, O_RDONLY, ec);
+  if (ec) throw BuildError(file.string(), "cannot be read: " + ec.message());
+  return in;
 }
 
 std::string KeyProblem(const std::string& key) {

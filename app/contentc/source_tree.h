@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/posix_file.h"
+
 namespace contentc {
 
 struct SourceAsset {
@@ -16,6 +18,8 @@ struct SourceAsset {
 // The whole file; throws BuildError naming it when it cannot be read.
 std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file);
 std::string ReadSourceFile(const std::filesystem::path& file);
+// The file opened for reading, with the same checks and errors.
+engine::posix::Fd OpenSourceFile(const std::filesystem::path& file);
 
 // Why a key cannot be a content key (empty when it can): it must be valid UTF-8 without control
 // characters, backslashes or braces (braces are placeholders in internal ids), and must not end in

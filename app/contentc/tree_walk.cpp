@@ -59,9 +59,14 @@ std::vector<TreeFile> WalkTree(const fs::path& folder, const fs::path& tree, con
   std::vector<TreeFile> files;
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec), end;
+  fs::path parent, normal_parent;  // Located's folder part, kept while the walk stays in one folder
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& path = it->path();
-    const fs::path where = Located(path);
+    if (path.parent_path() != parent) {
+      parent = path.parent_path();
+      normal_parent = Normal(parent);
+    }
+    const fs::path where = normal_parent / path.filename();
     if (std::any_of(skip.begin(), skip.end(), [&](const fs::path& s) { return Within(where, s); })) {
       it.disable_recursion_pending();
       continue;
