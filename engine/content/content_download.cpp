@@ -86,8 +86,8 @@ struct DownloadBatch {
   }
 
   static void StartMore(const std::shared_ptr<DownloadBatch>& batch) {
-    while (batch->in_flight.size() < static_cast<std::size_t>(ContentSystem::kMaxParallelDownloads) && batch->stores.pending() < kMaxPendingStores &&
-           !batch->waiting.empty()) {
+    constexpr auto kSlots = static_cast<std::size_t>(ContentSystem::kMaxParallelDownloads);
+    while (batch->in_flight.size() < kSlots && batch->stores.pending() < kMaxPendingStores && !batch->waiting.empty()) {
       Item item = std::move(batch->waiting.front());
       batch->waiting.pop_front();
       auto request = std::make_unique<WebRequest>(item.url);
