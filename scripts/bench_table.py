@@ -65,11 +65,13 @@ def run_one(program, full_name, out):
     if result.returncode != 0:
         return None, f"exit {result.returncode}: {result.stderr.strip()[-2000:]}"
     runs = [b for b in json.load(open(out))["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
-    if len(runs) != 1:
-        return None, f"expected one run, got {len(runs)}"
-    if runs[0].get("error_occurred"):
-        return None, runs[0].get("error_message", "error")
-    return runs[0], None
+    if not runs:
+        return None, "no run reported"
+    failed = [b for b in runs if b.get("error_occurred")]
+    if failed:
+        return None, failed[0].get("error_message", "error")
+    # A benchmark that sets its own repetitions reports several runs: the round takes the median one.
+    return sorted(runs, key=lambda b: b["real_time"])[len(runs) // 2], None
 
 
 class Sample:
@@ -159,6 +161,10 @@ def main():
     programs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
                       if os.path.isfile(os.path.join(folder, name)) and os.access(os.path.join(folder, name), os.X_OK))
     failed = False
+    print("subject/this: the subject's time per iteration over this implementation's on the same work, median "
+          "of the rounds and [min-max]; lower is better for the subject, ~ marks a range that holds 1 (the verdict "
+          "flips with load). less process start: the same with each side's process_start_ms taken off its time.\n"
+          f"{rounds} rounds; every benchmark runs in a process of its own, the members of a case back to back.")
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, "run.json")
         for program in programs:
@@ -181,9 +187,6 @@ def main():
                             errors[full] = error
                             failed = True
             print_table(program, cases, samples, errors)
-    print("\nsubject/this: the subject's time per iteration over this implementation's on the same work, median "
-          "of the rounds and [min-max]; lower is better for the subject, ~ marks a range that holds 1 (the verdict "
-          "flips with load). less process start: the same with each side's process_start_ms taken off its time.")
     return 1 if failed else 0
 
 
