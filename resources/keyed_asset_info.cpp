@@ -61,22 +61,34 @@ void KeyedAssetInfo::ExecuteCallback() {
   // The handle may be replaced by a start from inside a callback; this delivery hands out this one.
   const engine::OperationHandle handle = handler;
   const bool copies = LoadType == KeyedAssetLoadType::LoadAssetInstantiate;
-  for (Callback& cb : callbacks) {
-    try {
-      if (cb.handle) {
-        cb.handle(handle);
-      } else if (cb.object) {
-        const std::shared_ptr<engine::ContentObject> asset = copies ? handle.Result() : nullptr;
-        cb.object(asset ? asset->Clone() : nullptr);
-      }
-    } catch (const std::exception& e) {
-      engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", path_, e.what()));
-    }
-  }
+  for (Callback& cb : callbacks) Deliver(cb, handle, copies);
   // Keeps the list's storage for the next delivery unless a callback queued new ones.
   if (CallBacks.empty()) {
     callbacks.clear();
     CallBacks.swap(callbacks);
+  }
+}
+
+void KeyedAssetInfo::DeliverNow(Callback cb) {
+  if (!CallBacks.empty()) {
+    CallBacks.push_back(std::move(cb));
+    ExecuteCallback();
+    return;
+  }
+  const engine::OperationHandle handle = handler;
+  Deliver(cb, handle, LoadType == KeyedAssetLoadType::LoadAssetInstantiate);
+}
+
+void KeyedAssetInfo::Deliver(Callback& cb, const engine::OperationHandle& handle, bool copies) const {
+  try {
+    if (cb.handle) {
+      cb.handle(handle);
+    } else if (cb.object) {
+      const std::shared_ptr<engine::ContentObject> asset = copies ? handle.Result() : nullptr;
+      cb.object(asset ? asset->Clone() : nullptr);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Write(engine::LogKind::Exception, engine::Format("Keyed load callback of {0} failed: {1}", path_, e.what()));
   }
 }
 

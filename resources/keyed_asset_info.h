@@ -49,8 +49,8 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   KeyedAssetInfo(const KeyedAssetInfo&) = delete;
   KeyedAssetInfo& operator=(const KeyedAssetInfo&) = delete;
 
+  // Fixed for the record's life: it is the record's key in ResManager's map.
   const std::string& Path() const { return path_; }
-  void SetPath(std::string path) { path_ = std::move(path); }
   const Owner& Refer() const { return refer_; }
 
   KeyedAssetLoadType LoadType = KeyedAssetLoadType::LoadAsset;
@@ -78,6 +78,9 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
   // callback wait for the next delivery. A callback that throws is logged as an exception line and
   // the remaining callbacks still run.
   void ExecuteCallback();
+  // A request's callback while the record is done: delivered at once, after the callbacks still
+  // waiting (as if queued, then ExecuteCallback), without queueing it when none waits.
+  void DeliverNow(Callback cb);
 
   // This record as an owner (its handles are filed under it).
   Owner AsOwner() { return Owner::Shared(shared_from_this()); }
@@ -85,10 +88,14 @@ class KeyedAssetInfo : public std::enable_shared_from_this<KeyedAssetInfo> {
  private:
   // Stores the started handle, files it under the record and attaches the completion delivery.
   void Track(engine::OperationHandle handle);
+  // One callback's delivery of `handle` (`copies`: an object callback gets a copy of the asset);
+  // what it throws is logged.
+  void Deliver(Callback& cb, const engine::OperationHandle& handle, bool copies) const;
 
+  // First, beside the public fields: a request reads the count with them, in the same cache lines.
+  std::int32_t ref_count_ = 0;
   std::string path_;
   Owner refer_;
-  std::int32_t ref_count_ = 0;
 };
 
 }  // namespace Common::Utils

@@ -78,8 +78,8 @@ void ResManager::AUnload(const Owner& refer) {
       record->DecrRefCount();
       // A record still counted is held by other entries, so it is the key's record and stays.
       if (record->RefCount() > 0) continue;
-      auto keyed = m_dictKeyedAssetInfo.find(record->Path());
-      if (keyed != m_dictKeyedAssetInfo.end() && keyed->second->RefCount() <= 0) m_dictKeyedAssetInfo.erase(keyed);
+      RecordPtr keyed = m_dictKeyedAssetInfo.Find(record->Path());
+      if (keyed && keyed->RefCount() <= 0) m_dictKeyedAssetInfo.Erase(record->Path());
     }
     entry.mapped().clear();
     spare_records_ = std::move(entry);

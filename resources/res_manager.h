@@ -46,6 +46,7 @@
 #include "resources/asset_info.h"
 #include "resources/keyed_asset_info.h"
 #include "resources/keyed_assets_ex.h"
+#include "resources/keyed_record_map.h"
 #include "resources/owner.h"
 
 namespace engine {
@@ -245,7 +246,7 @@ class ResManager : public Common::Template::Singleton<ResManager> {
   std::optional<AssetBundleMapType> m_assetBundleMap;
   AssetBundleCrcMapType m_assetBundleCrcMap;
   std::unordered_map<Owner, std::vector<RecordPtr>, OwnerHash> m_dictReferAssetInfo;
-  std::unordered_map<std::string, RecordPtr> m_dictKeyedAssetInfo;
+  KeyedRecordMap m_dictKeyedAssetInfo;
   std::deque<RecordPtr> WaitPool;
 
  private:

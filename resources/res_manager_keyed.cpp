@@ -5,7 +5,6 @@
 
 namespace Common::Utils {
 
-
 engine::OperationHandle ResManager::ALoadAsync(const std::string& path, const Owner& refer) {
   if (path.empty()) return {};
   engine::OperationHandle handle = engine::ContentSystem::Instance().LoadAssetAsync(path);
@@ -44,21 +43,21 @@ void ResManager::LuaAPI_AInstantiateObjectASync(const std::string& path, const O
 }
 
 void ResManager::RequestRecord(const std::string& path, const Owner& refer, KeyedAssetLoadType type, KeyedAssetInfo::Callback cb) {
-  auto [slot, made] = m_dictKeyedAssetInfo.try_emplace(path);
-  if (made) {
-    slot->second = std::make_shared<KeyedAssetInfo>(path, std::move(cb));
-  } else {
-    slot->second->CallBacks.push_back(std::move(cb));
-  }
   // A copy: delivering below may run callbacks that change the key map.
-  RecordPtr record = slot->second;
+  RecordPtr record = m_dictKeyedAssetInfo.Find(path);
+  const bool made = !record;
+  if (made) {
+    record = std::make_shared<KeyedAssetInfo>(path, std::move(cb));
+    m_dictKeyedAssetInfo.Insert(record);
+  }
   record->LoadType = type;
   CreateReference(record, refer);
-  if (record->IsDone()) {
-    record->ExecuteCallback();
-  } else {
-    PushKeyedAssetInfo(path, record);
+  if (!made && record->IsDone()) {
+    record->DeliverNow(std::move(cb));
+    return;
   }
+  if (!made) record->CallBacks.push_back(std::move(cb));
+  PushKeyedAssetInfo(path, record);
 }
 
 }  // namespace Common::Utils

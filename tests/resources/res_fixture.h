@@ -146,8 +146,7 @@ class ResTest : public testsupport::EngineTest {
 
   // The record of a key, or nullptr.
   ResManager::RecordPtr Record(const std::string& key) const {
-    auto found = res()->m_dictKeyedAssetInfo.find(key);
-    return found == res()->m_dictKeyedAssetInfo.end() ? nullptr : found->second;
+    return res()->m_dictKeyedAssetInfo.Find(key);
   }
   // The catalog entry of a key in the server's catalog.
   engine::CatalogEntry RemoteEntry(const std::string& key) const {
