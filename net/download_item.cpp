@@ -73,11 +73,8 @@ std::optional<std::string> DownloadItem::GetCachedFolderName() const {
 }
 
 std::string DownloadItem::GetCachePath(const std::string& hash) const {
-  return GetCacheFolder() + "/" + hash + ".bundle";
-}
-
-std::string DownloadItem::GetCacheFolder() const {
-  return engine::Engine::Current().application().persistentDataPath + path_ + "/" + GetCachedFolderName().value_or("");
+  return engine::Engine::Current().application().persistentDataPath + path_ + "/" +
+         GetCachedFolderName().value_or("") + "/" + hash + ".bundle";
 }
 
 bool DownloadItem::StaysInsideCache() const {

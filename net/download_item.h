@@ -37,8 +37,6 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   std::optional<std::string> GetCachedFolderName() const;
   // <persistent data>/<Path()>/<folder name>/<hash>.bundle
   std::string GetCachePath(const std::string& hash) const;
-  // The folder of those files: <persistent data>/<Path()>/<folder name>
-  std::string GetCacheFolder() const;
   // True when the key, path and hash keep every file of the item inside the cache folder: no
   // absolute key, no "." or ".." segment, no backslash, and a hash that is one plain name.
   bool StaysInsideCache() const;

@@ -74,11 +74,11 @@ void Downloader::Reset() {
 }
 
 void Downloader::MakeFoldersAhead() {
-  std::vector<std::string> folders;
+  std::vector<std::string> files;
   for (const ItemPtr& item : queued_) {
-    if (!item->Hash().empty()) folders.push_back(item->GetCacheFolder());
+    if (!item->Hash().empty()) files.push_back(item->GetCachePath(item->Hash()));
   }
-  if (!folders.empty()) folders_ = std::make_unique<DownloadFolders>(std::move(folders));
+  if (!files.empty()) folders_ = std::make_unique<DownloadFolders>(std::move(files));
 }
 
 std::uint64_t Downloader::CurrentSize() const {
