@@ -59,20 +59,19 @@ std::vector<TreeFile> WalkTree(const fs::path& folder, const fs::path& tree, con
   std::vector<TreeFile> files;
   std::error_code ec;
   fs::recursive_directory_iterator it(folder, ec), end;
-  fs::path parent, normal_parent;  // Located's folder part, kept while the walk stays in one folder
+  // The walk enters no linked folder, so below `folder` every folder is a real one: an entry's place
+  // (Located) is the normal folder and the entry's path below it, without resolving each entry.
+  const fs::path normal_folder = Normal(folder);
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& path = it->path();
-    if (path.parent_path() != parent) {
-      parent = path.parent_path();
-      normal_parent = Normal(parent);
-    }
-    const fs::path where = normal_parent / path.filename();
+    const fs::path relative = path.lexically_relative(folder);
+    const fs::path where = normal_folder / relative;
     if (std::any_of(skip.begin(), skip.end(), [&](const fs::path& s) { return Within(where, s); })) {
       it.disable_recursion_pending();
       continue;
     }
     if (Classify(path, canonical_tree) == EntryKind::kFile) {
-      files.push_back({path.lexically_relative(folder).generic_string(), path});
+      files.push_back({relative.generic_string(), path});
     }
   }
   // After a failed step the iterator is at its end and names no entry: report the walked folder.
