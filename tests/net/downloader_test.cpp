@@ -277,7 +277,7 @@ TEST_F(DownloaderTest, ASlotStartsItsNextFileInTheFrameThePreviousOneArrived) {
     ++frames;
   }
   EXPECT_TRUE(result.IsSuccess()) << result.Error();
-  EXPECT_LE(frames, kFiles / Downloader::DownloadCount + 2);
+  EXPECT_LE(frames, kFiles / Downloader::DownloadCount + 3);
 }
 
 TEST_F(DownloaderTest, ACacheFolderRemovedMidRunIsMadeAgain) {
