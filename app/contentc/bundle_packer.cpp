@@ -27,15 +27,20 @@ PackedBundle PackGroup(const Group& group, const std::vector<SourceAsset>& asset
   std::vector<ZipEntry> entries;
   entries.reserve(assets.size());
   for (const SourceAsset& asset : assets) {
-    const std::vector<std::uint8_t> data = ReadSourceBytes(asset.file);
     bundle.keys.push_back(asset.key);
-    bundle.input_bytes += data.size();
-    const auto decoded = engine::DecodeAsset(asset.key, engine::ResourceType::Any, data, siblings);
-    if (!decoded) {
-      problems.Error(asset.file.string(),
-                     "does not read as " + std::string(engine::ResourceTypeName(engine::ResourceTypeForKey(asset.key))) + ": " + decoded.message());
-    }
     entries.push_back({asset.key, asset.file});
+    const engine::ResourceType type = engine::ResourceTypeForKey(asset.key);
+    if (type == engine::ResourceType::TextAsset) {
+      // Any bytes make a text asset: the file need only be readable, and is not held in memory.
+      bundle.input_bytes += SourceFileSize(asset.file);
+      continue;
+    }
+    const std::vector<std::uint8_t> data = ReadSourceBytes(asset.file);
+    bundle.input_bytes += data.size();
+    const auto decoded = engine::DecodeAsset(asset.key, type, data, siblings);
+    if (!decoded) {
+      problems.Error(asset.file.string(), "does not read as " + std::string(engine::ResourceTypeName(type)) + ": " + decoded.message());
+    }
   }
   if (!out) return bundle;
   try {

@@ -2,6 +2,7 @@
 #include "app/contentc/source_tree.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <system_error>
 
@@ -50,6 +51,13 @@ engine::posix::Fd OpenSourceFile(const std::filesystem::path& file) {
   engine::posix::Fd in = engine::posix::Open(file, O_RDONLY, ec);
   if (ec) throw BuildError(file.string(), "cannot be read: " + ec.message());
   return in;
+}
+
+std::uint64_t SourceFileSize(const std::filesystem::path& file) {
+  engine::posix::Fd in = OpenSourceFile(file);
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0) throw BuildError(file.string(), "cannot be read: " + engine::posix::LastError().message());
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::string KeyProblem(const std::string& key) {

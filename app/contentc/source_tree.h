@@ -20,6 +20,8 @@ std::vector<std::uint8_t> ReadSourceBytes(const std::filesystem::path& file);
 std::string ReadSourceFile(const std::filesystem::path& file);
 // The file opened for reading, with the same checks and errors.
 engine::posix::Fd OpenSourceFile(const std::filesystem::path& file);
+// The size of a file that opens for reading, with the same checks and errors.
+std::uint64_t SourceFileSize(const std::filesystem::path& file);
 
 // Why a key cannot be a content key (empty when it can): it must be valid UTF-8 without control
 // characters, backslashes or braces (braces are placeholders in internal ids), and must not end in
