@@ -169,7 +169,13 @@ def main():
         out = os.path.join(scratch, "run.json")
         for program in programs:
             name = os.path.basename(program)
-            cases = [(case, members) for case, members in cases_of(program)
+            try:
+                listed = cases_of(program)
+            except subprocess.CalledProcessError as e:
+                print(f"\n{name}\n  failed to list its benchmarks: exit {e.returncode}: {e.stderr.strip()[-2000:]}")
+                failed = True
+                continue
+            cases = [(case, members) for case, members in listed
                      if any(wanted.search(f"{name}/{short_name(m)}") for m in members)]
             if not cases:
                 continue
