@@ -13,13 +13,19 @@ constexpr std::size_t kFirstSlots = 64;
 std::size_t KeyedRecordMap::SlotOf(std::string_view key, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].record && !(slots_[i].hash == hash && slots_[i].record->Path() == key)) i = (i + 1) & mask;
+  while (slots_[i].record && !(slots_[i].hash == hash && slots_[i].key == key)) i = (i + 1) & mask;
   return i;
 }
 
-KeyedRecordMap::RecordPtr KeyedRecordMap::Find(std::string_view key) const {
+const KeyedRecordMap::RecordPtr* KeyedRecordMap::Lookup(std::string_view key) const {
   if (size_ == 0) return nullptr;
-  return slots_[SlotOf(key, HashOf(key))].record;
+  const Slot& slot = slots_[SlotOf(key, HashOf(key))];
+  return slot.record ? &slot.record : nullptr;
+}
+
+KeyedRecordMap::RecordPtr KeyedRecordMap::Find(std::string_view key) const {
+  const RecordPtr* record = Lookup(key);
+  return record ? *record : nullptr;
 }
 
 const KeyedRecordMap::RecordPtr& KeyedRecordMap::at(std::string_view key) const {
@@ -36,6 +42,7 @@ void KeyedRecordMap::Insert(RecordPtr record) {
   Slot& slot = slots_[SlotOf(record->Path(), hash)];
   if (!slot.record) ++size_;
   slot.hash = hash;
+  slot.key = record->Path();
   slot.record = std::move(record);
 }
 

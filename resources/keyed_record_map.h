@@ -1,11 +1,11 @@
 // KeyedRecordMap: the resource manager's keyed records by key, looked up by every record-family
 // request.
 //
-// An open-addressing table (linear probing) of small slots, each the hash of a key and the record
-// filed under it; the key is the record's own path (fixed for its life). A lookup reads one slot (the
-// table of 10 000 keys stays in a core's cache) and then the record it needs anyway. A node-based
-// map first reads the node before the bucket's first, then the node, then the node's copy of the
-// key, and with thousands of keys each of those reads is a cache miss of its own.
+// An open-addressing table (linear probing) of small slots, each the hash of a key, a view of the key
+// and the record filed under it; the key is the record's own path (fixed for its life). A lookup
+// reads one slot, then the key's text and the record at the same time (both addresses are in the
+// slot). A node-based map reads the node before the bucket's first, then the node, then the node's
+// copy of the key, one after the other, and with thousands of keys each of those is a cache miss.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,8 @@ class KeyedRecordMap {
 
   // The key's record, or nullptr.
   RecordPtr Find(std::string_view key) const;
+  // The same without a copy: the map's own pointer, valid until the map changes (nullptr: none).
+  const RecordPtr* Lookup(std::string_view key) const;
   // Files `record` (not nullptr) under its path, replacing the record filed there before.
   void Insert(RecordPtr record);
   // Forgets the key; false when it was not there.
@@ -39,7 +41,8 @@ class KeyedRecordMap {
 
  private:
   struct Slot {
-    std::size_t hash = 0;  // of record->Path()
+    std::size_t hash = 0;
+    std::string_view key;  // record->Path()
     RecordPtr record;      // nullptr: the slot is free
   };
 

@@ -43,8 +43,12 @@ void ResManager::LuaAPI_AInstantiateObjectASync(const std::string& path, const O
 }
 
 void ResManager::RequestRecord(const std::string& path, const Owner& refer, KeyedAssetLoadType type, KeyedAssetInfo::Callback cb) {
+  const RecordPtr* filed = m_dictKeyedAssetInfo.Lookup(path);
+  // Asked before the record is copied: the answer reads the content system's operation, and those
+  // reads need not wait for the copy's atomic count (nothing in between changes the answer).
+  const bool done = filed && (*filed)->IsDone();
   // A copy: delivering below may run callbacks that change the key map.
-  RecordPtr record = m_dictKeyedAssetInfo.Find(path);
+  RecordPtr record = filed ? *filed : nullptr;
   const bool made = !record;
   if (made) {
     record = std::make_shared<KeyedAssetInfo>(path, std::move(cb));
@@ -52,7 +56,7 @@ void ResManager::RequestRecord(const std::string& path, const Owner& refer, Keye
   }
   record->LoadType = type;
   CreateReference(record, refer);
-  if (!made && record->IsDone()) {
+  if (done) {
     record->DeliverNow(std::move(cb));
     return;
   }
