@@ -72,8 +72,9 @@ struct E2ETest::Server {
 };
 
 const PackedGame& Game() {
-  static const PackedGame* game = [] {
-    auto* packed = new PackedGame();
+  // Destroyed at exit, which removes its folder.
+  static const std::unique_ptr<PackedGame> game = [] {
+    auto packed = std::make_unique<PackedGame>();
     client::WriteGameTree(packed->src,
                           {{"scripts", true, {"Assets/Scripts/**", "Assets/Configs/**"}},
                            {"art", true, {"Assets/Art/**"}},
