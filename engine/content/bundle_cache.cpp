@@ -83,17 +83,11 @@ Status BundleCache::Store(std::string_view name, const Hash128& hash, std::span<
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return Status::FromError(ec, "cannot create " + path.parent_path().string() + ": " + ec.message());
 
-  // The bytes are flushed before the rename, so a crash leaves the bundle whole or absent. The folder
-  // is not flushed after it: a rename that a crash undoes only means the bundle is fetched again (no
-  // record claims it), and one flush per bundle instead of two halves what a large update waits for.
+  // Not flushed (see the class comment): the load-time checks stand behind it, as for the download
+  // manager's files.
   std::filesystem::path failed_file;
   ec = ReplaceFileThroughTemp(
-      path, 0666, /*durable=*/false,
-      [&](int fd) {
-        std::error_code written = posix::WriteFd(fd, bytes);
-        return written ? written : posix::Sync(fd);
-      },
-      &failed_file);
+      path, 0666, /*durable=*/false, [&](int fd) { return posix::WriteFd(fd, bytes); }, &failed_file);
   if (ec) return Status::FromError(ec, "cannot write " + failed_file.string() + ": " + ec.message());
   return Status();
 }

@@ -34,8 +34,11 @@ struct Hash128 {
 // outside the root. The root may be shared with other files (the content cache folder also holds
 // the download manager's files and the launcher's catalogs), which no operation here deletes.
 // Every operation is synchronous and main-thread only, except that Store may run on several threads at
-// once (it reads nothing but the root). Store writes a temporary file, flushes it to disk and renames
-// it into place, so a bundle is either whole in the cache or absent, also after a crash.
+// once (it reads nothing but the root). Store writes a temporary file and renames it into place, so
+// while the system runs a bundle is either whole in the cache or absent. It does not flush: the cache
+// holds copies that can be fetched again, and every cached copy is checked when it is loaded (its CRC,
+// then its archive), so one that a power loss left short or empty is dropped and fetched again; a flush
+// per bundle was most of what a large update waited for.
 class BundleCache {
  public:
   BundleCache() = default;

@@ -15,9 +15,9 @@
 
 namespace engine {
 
-// Stores bundles into a bundle cache on a few worker threads. Every store flushes its file and
-// folder to disk; one after another on the frame loop's thread those flushes were most of a large
-// update's time, while side by side the file system commits them together and the frames go on.
+// Stores bundles into a bundle cache on a few worker threads. Every store makes two folders, a
+// temporary file and a rename; on the frame loop's thread those file-system calls were a large part
+// of a big update's time, while beside it the frames and the next transfers go on.
 // Submit and TakeFinished belong to one thread (the main thread); the cache's root is copied at
 // construction, so the cache object itself is never touched by the workers.
 class BundleStoreQueue {
