@@ -4,10 +4,6 @@
 // the child's peak resident memory ("peak_MB") and the wall time per bundle ("ms_per_bundle"),
 // which stays flat when the build is linear in the number of files.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +19,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/timed_child.h"
 
 namespace {
 
@@ -64,38 +60,8 @@ fs::path SourceTree(int bundles) {
   return made[bundles] = source;
 }
 
-struct ChildRun {
-  double seconds = 0;
-  long peak_kib = 0;  // ru_maxrss of the child
-};
-
-// Runs argv[0] (looked up in PATH) with stdout sent to /dev/null and stderr to `log`; throws with the
-// log unless it exits 0.
-ChildRun RunChild(const std::vector<std::string>& args, const fs::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("cannot wait for " + args[0]);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peak_kib = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::ifstream in(log);
-    throw std::runtime_error(args[0] + " failed: " + std::string(std::istreambuf_iterator<char>(in), {}));
-  }
-  return run;
-}
+using bench::ChildRun;
+using bench::RunTimedChild;
 
 using Command = std::vector<std::string> (*)(const fs::path& source, const fs::path& out);
 
@@ -124,7 +90,7 @@ void Build(benchmark::State& state, Command command, int bundles) {
     // contentc flushes what it wrote before it renames it into place: what the machine left unwritten
     // (the last iteration's deletions) is written out here, so that no run pays for another's.
     ::sync();
-    const ChildRun run = RunChild(command(source, out), BenchRoot() / "child.log");
+    const ChildRun run = RunTimedChild(command(source, out), BenchRoot() / "child.log");
     state.SetIterationTime(run.seconds);
     total += run.seconds;
     peak_kib = std::max(peak_kib, run.peak_kib);

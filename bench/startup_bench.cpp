@@ -4,10 +4,6 @@
 // processes, so their times compare as they are. Counter: the child's CPU time ("cpu_ms", user and
 // system), which load on the machine stretches less than the wall time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,44 +15,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/timed_child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ChildRun {
-  double seconds = 0;
-  double cpu_seconds = 0;
-};
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-// Runs argv[0] (looked up in PATH) with stdout and stderr sent to /dev/null; throws unless it exits 0.
-ChildRun RunChild(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("cannot wait for " + args[0]);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(args[0] + " exited with " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-  }
-  return run;
-}
+using bench::ChildRun;
+using bench::RunTimedChild;
 
 // The starter game, packed once into a temp folder, with a data folder its first start has filled, so
 // that every timed start is the same start.
@@ -65,13 +31,13 @@ class StarterGame {
   StarterGame() : root_(fs::temp_directory_path() / ("startup_bench_" + std::to_string(::getpid()))) {
     fs::remove_all(root_);
     const fs::path source = root_ / "game";
-    RunChild({CONTENTC_BINARY, "init", source.string()});
+    RunTimedChild({CONTENTC_BINARY, "init", source.string()});
     // The starter game asks a server list on the demo's port; a server a developer runs there must
     // not answer the benchmark's client, so it asks a port nothing listens on.
     Replace(source / "build_settings.json", "127.0.0.1:8443", "127.0.0.1:1");
-    RunChild({CONTENTC_BINARY, "build", source.string(), "--package", package().string(), "--server",
+    RunTimedChild({CONTENTC_BINARY, "build", source.string(), "--package", package().string(), "--server",
               (root_ / "server").string()});
-    RunChild(Start());
+    RunTimedChild(Start());
   }
   ~StarterGame() {
     std::error_code ec;
@@ -102,7 +68,7 @@ void TimeStarts(benchmark::State& state, const std::vector<std::string>& command
   double cpu_seconds = 0;
   for (auto _ : state) {
     try {
-      const ChildRun run = RunChild(command);
+      const ChildRun run = RunTimedChild(command);
       state.SetIterationTime(run.seconds);
       cpu_seconds += run.cpu_seconds;
     } catch (const std::exception& e) {
