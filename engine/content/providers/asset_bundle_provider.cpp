@@ -2,6 +2,7 @@
 #include "engine/content/providers/asset_bundle_provider.h"
 
 #include "engine/content/asset_bundle.h"
+#include "engine/content/bundle_file_check.h"
 #include "engine/content/bundle_request_options.h"
 #include "engine/content/content_paths.h"
 #include "engine/content/content_system.h"
@@ -29,9 +30,10 @@ std::string FileName(const std::string& address) {
 std::shared_ptr<AssetBundle> FromCache(const std::string& name, const Hash128& version, std::uint32_t crc) {
   BundleCache& cache = BundleCache::Default();
   if (!cache.Has(name, version)) return nullptr;
-  std::optional<std::vector<std::uint8_t>> bytes = cache.Read(name, version);
+  // Checked against its CRC once per version of the file, not at every open.
+  Result<std::vector<std::uint8_t>> bytes = ReadCheckedBundleFile(cache.Path(name, version), crc, name);
   std::optional<std::shared_ptr<AssetBundle>> bundle;
-  if (bytes) bundle = AssetBundle::LoadFromMemory(std::move(*bytes), crc, name);
+  if (bytes) bundle = AssetBundle::LoadFromMemory(std::move(*bytes), 0, name);
   if (!bundle) {
     cache.DropDamaged(name, version);
     return nullptr;
