@@ -1,14 +1,14 @@
-// Streaming MD5 (OpenSSL) and CRC-32 (zlib) of a file.
+// Streaming MD5 (OpenSSL) and CRC-32 (engine/core/crc32) of a file.
 #include "app/contentc/file_digest.h"
 
 #include <openssl/evp.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/crc32.h"
 #include "engine/core/posix_file.h"
 
 namespace contentc {
@@ -18,7 +18,7 @@ FileDigest DigestFile(int fd) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!md5 || EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr) != 1) throw std::runtime_error("cannot start an MD5");
   FileDigest digest;
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   std::vector<std::uint8_t> chunk(1 << 16);
   for (;;) {
     std::error_code ec;
@@ -26,7 +26,7 @@ FileDigest DigestFile(int fd) {
     if (ec) throw std::runtime_error("cannot be read back: " + ec.message());
     if (n == 0) break;
     EVP_DigestUpdate(md5.get(), chunk.data(), n);
-    crc = crc32(crc, chunk.data(), static_cast<uInt>(n));
+    crc = engine::Crc32Update(crc, chunk.data(), n);
     digest.size += n;
   }
   unsigned char bytes[EVP_MAX_MD_SIZE];

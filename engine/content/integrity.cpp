@@ -1,30 +1,18 @@
-// CRC-32 of bytes and files on zlib; MD5 on OpenSSL.
+// CRC-32 of bytes and files (engine/core/crc32); MD5 on OpenSSL.
 #include "engine/content/integrity.h"
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "engine/core/crc32.h"
+
 namespace engine {
 
-namespace {
-uLong Update(uLong crc, const std::uint8_t* data, std::size_t size) {
-  // zlib takes 32-bit lengths: feed large inputs in pieces.
-  while (size > 0) {
-    uInt piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-    crc = crc32(crc, data, piece);
-    data += piece;
-    size -= piece;
-  }
-  return crc;
-}
-}  // namespace
-
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint32_t>(Update(crc32(0L, Z_NULL, 0), bytes.data(), bytes.size()));
+  return Crc32Update(0, bytes.data(), bytes.size());
 }
 
 std::string Crc32Hex(std::uint32_t crc) {
@@ -44,15 +32,15 @@ Status CheckBundleCrc(std::span<const std::uint8_t> bytes, std::uint32_t expecte
 std::optional<std::uint32_t> Crc32OfFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   std::vector<char> buffer(1 << 16);
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     std::streamsize got = in.gcount();
-    if (got > 0) crc = Update(crc, reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(got));
+    if (got > 0) crc = Crc32Update(crc, reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(got));
   }
   if (in.bad()) return std::nullopt;
-  return static_cast<std::uint32_t>(crc);
+  return crc;
 }
 
 std::string Md5Hex(std::span<const std::uint8_t> bytes) {

@@ -1,7 +1,6 @@
 // The download handlers: the shared parts, memory, files, pictures, sounds and bundles.
 #include "engine/web/download_handlers.h"
 
-#include <zlib.h>
 
 #include <cerrno>
 #include <system_error>
@@ -9,6 +8,7 @@
 
 #include "engine/content/integrity.h"
 #include "engine/core/byte_order_mark.h"
+#include "engine/core/crc32.h"
 #include "engine/core/temp_files.h"
 
 namespace engine {
@@ -80,7 +80,7 @@ bool FileDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
     Discard();
     return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
-  crc_ = static_cast<std::uint32_t>(::crc32(crc_, data, static_cast<uInt>(size)));
+  crc_ = Crc32Update(crc_, data, size);
   return true;
 }
 
