@@ -13,14 +13,6 @@
 namespace contenttest {
 namespace {
 
-std::map<std::string, std::vector<std::uint8_t>> Files(const fs::path& root) {
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
-  }
-  return files;
-}
-
 // The standard tree plus 30 data groups of a few files each (compressible and not, one empty), a
 // group that takes one extension from every folder, one that names a single file, and a group that
 // matches nothing.

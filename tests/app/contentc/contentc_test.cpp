@@ -14,14 +14,6 @@
 namespace contenttest {
 namespace {
 
-std::map<std::string, std::vector<std::uint8_t>> Files(const fs::path& root) {
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
-  }
-  return files;
-}
-
 std::string Md5(const std::vector<std::uint8_t>& bytes) { return engine::Md5Hex(bytes); }
 
 TEST(ContentcBuild, TwoBuildsOfOneSourceAreByteIdentical) {

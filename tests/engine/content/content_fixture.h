@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -37,6 +38,15 @@ inline std::string ReadText(const fs::path& path) {
   auto bytes = ReadBytes(path);
   return std::string(bytes.begin(), bytes.end());
 }
+// Every file under `root` by its relative path, with its bytes.
+inline std::map<std::string, std::vector<std::uint8_t>> Files(const fs::path& root) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
+  }
+  return files;
+}
+
 inline void WriteFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
