@@ -2,6 +2,7 @@
 // catalog hash check against the cache, the catalog download and the catalog switch.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "base/build_settings.h"
 #include "base/coroutine_controller.h"
@@ -17,6 +18,7 @@
 #include "engine/content/text_asset.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/temp_files.h"
 #include "engine/services/system_services.h"
 #include "engine/web/web_request.h"
 #include "net/http_manager.h"
@@ -186,23 +188,36 @@ engine::Task GameLauncher::CheckCatalog(std::shared_ptr<engine::RuntimeSettings>
 void GameLauncher::DownloadCatalogs(const std::string& url, const std::string& cachePath) {
   engine::LogInfo("downLoadHandler url->{0} path->{1}", url, cachePath);
   FileHelper::SafeDeleteFile(cachePath);
+  // The catalog arrives under a temporary name and takes its own only once its MD5 is the server's:
+  // a client killed between the download and the check never leaves an unverified catalog behind
+  // (what a killed client leaves is swept as any abandoned temporary file).
+  const std::string pending = engine::TempPathBeside(cachePath).string();
   HTTPManager::Instance()->DownloadFile(
-      url, cachePath,
-      [this, url, cachePath, expected = expected_catalog_hash_](engine::WebRequest& request) {
+      url, pending,
+      [this, url, cachePath, pending, expected = expected_catalog_hash_](engine::WebRequest& request) {
         const auto retry = [this] { return CheckCatalog(runtime_data_); };
         if (request.responseCode() != 200 || request.IsNetworkError()) {
+          FileHelper::SafeDeleteFile(pending);
           const engine::StatusCode code = request.failure().ok() ? engine::StatusCode::io_error : request.failure().code();
           FailStep("DownloadCatalogs", engine::Status(code, DescribeRequest(request)), retry);
           return;
         }
         // Nothing replaces the catalog in use unless it is the one the server's hash names.
-        const std::string actual = Md5OfFile(cachePath);
+        const std::string actual = Md5OfFile(pending);
         if (!expected.empty() && actual != expected) {
-          FileHelper::SafeDeleteFile(cachePath);
+          FileHelper::SafeDeleteFile(pending);
           FailStep("DownloadCatalogs",
                    engine::Format("the catalog from {0} has MD5 {1}, not the server's hash {2}; it is discarded", url,
                                   actual.empty() ? "(unreadable)" : actual, expected),
                    retry);
+          return;
+        }
+        std::error_code moved;
+        std::filesystem::rename(pending, cachePath, moved);
+        if (moved) {
+          FileHelper::SafeDeleteFile(pending);
+          FailStep("DownloadCatalogs",
+                   engine::Status::FromError(moved, "cannot move the catalog into place at " + cachePath + ": " + moved.message()), retry);
           return;
         }
         StartStep(UpdateCatalogs(cachePath));
