@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/content/libzip_statics.h"
 #include "engine/core/posix_file.h"
 
 namespace contentc {
@@ -97,6 +98,7 @@ zip_int64_t FdSinkCommand(void* state, void* data, zip_uint64_t length, zip_sour
 }  // namespace
 
 void WriteZip(const std::vector<ZipEntry>& entries, int fd) {
+  engine::FillLibzipStatics();  // bundles are written on several threads at once
   FdSink sink{fd, {}, {}};
   sink.pending.reserve(FdSink::kBuffer);
   zip_error_init(&sink.error);

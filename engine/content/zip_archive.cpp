@@ -3,6 +3,8 @@
 
 #include <zip.h>
 
+#include "engine/content/libzip_statics.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,7 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::Open(std::vector<std::uint8_t> b
     zip_error_fini(&zerror);
     return failure;
   }
+  FillLibzipStatics();
   zip_t* zip = zip_open_from_source(source, check == OpenCheck::Consistency ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, &zerror);
   if (!zip) {
     Status failure(StatusCode::invalid_data, "not a zip archive: " + std::string(zip_error_strerror(&zerror)));
