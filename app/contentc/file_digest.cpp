@@ -37,7 +37,7 @@ FileDigest DigestFile(int fd) {
     digest.md5.push_back(kDigits[bytes[i] >> 4]);
     digest.md5.push_back(kDigits[bytes[i] & 15]);
   }
-  digest.crc = static_cast<std::uint32_t>(crc);
+  digest.crc = crc;
   return digest;
 }
 

@@ -113,8 +113,7 @@ struct DownloadBatch {
         first_failure = Status(request.failure().code(), Format("Bundle download of {0} failed: {1}", request.url(), request.error()));
       }
     } else {
-      const std::span<const std::uint8_t> bytes = request.bytes();
-      stores.Submit(index, items[index].name, items[index].version, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      stores.Submit(index, items[index].name, items[index].version, request.downloadHandlerAs<BundleDownload>()->TakeBytes());
       CollectLater(self);
     }
     StartMore(self);

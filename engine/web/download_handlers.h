@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/bundle_cache.h"
@@ -27,6 +28,8 @@ class MemoryDownload : public DownloadHandler {
   bool Complete(long status) override;
   void Abandon() override;
   std::span<const std::uint8_t> bytes() const override { return body_; }
+  // The body, moved out (bytes() is empty afterwards): for a caller that keeps it.
+  std::vector<std::uint8_t> TakeBytes() { return std::move(body_); }
 
  protected:
   std::vector<std::uint8_t>& body() { return body_; }
