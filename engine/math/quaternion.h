@@ -20,6 +20,19 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b);
+  // The rotation whose +z points along forward and whose +y leans towards up. A zero forward gives
+  // the identity; a forward parallel to up still gives a rotation onto forward (FromToRotation).
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+  // The shortest rotation turning direction from onto direction to.
+  static Quaternion FromToRotation(Vector3 from, Vector3 to);
+  // Spherical interpolation the short way round; t clamped to 0..1 (Unclamped: any t).
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+  // Normalized linear interpolation the short way round; t clamped to 0..1.
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+  static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+  // Turns from towards to by at most maxDegreesDelta, never past to.
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
   // Euler angles in degrees, each in [0, 360), that Euler() turns back into this rotation.
   Vector3 EulerAngles() const;
