@@ -21,6 +21,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  NoteChange();
 }
 
 Quaternion Transform::rotation() const {
@@ -29,6 +30,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
   local_rotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).Normalized() : world.Normalized();
+  NoteChange();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -60,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   int scene = gameObject()->scene();
   Detach();
   parent_ = parent;
+  NoteChange();
   Siblings().push_back(this);
   if (!parent) gameObject()->scene_ = scene;  // a new root keeps the scene it was in
   if (world_position_stays) {

@@ -1,6 +1,8 @@
 // Transforms: local placement, the parent–child hierarchy and world placement derived from it.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,25 @@ class Transform : public Component {
 
  public:
   Vector3 localPosition() const { return local_position_; }
-  void SetLocalPosition(Vector3 p) { local_position_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    local_position_ = p;
+    NoteChange();
+  }
   Quaternion localRotation() const { return local_rotation_; }
-  void SetLocalRotation(Quaternion q) { local_rotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    local_rotation_ = q.Normalized();
+    NoteChange();
+  }
   Vector3 localScale() const { return local_scale_; }
-  void SetLocalScale(Vector3 s) { local_scale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    local_scale_ = s;
+    NoteChange();
+  }
   Vector3 localEulerAngles() const { return local_rotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { local_rotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) {
+    local_rotation_ = Quaternion::Euler(degrees);
+    NoteChange();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -58,9 +72,20 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // A number that changes whenever any transform's local placement or parent changes, so a cache of
+  // world placements (the collision world's) can tell at a glance that nothing moved.
+  static std::uint64_t ChangeStamp() { return change_stamp_.load(std::memory_order_relaxed); }
+
   ~Transform() override;
 
  private:
+  // Transforms live on the main thread; relaxed load and store are enough for a number that only
+  // has to differ after a change.
+  static void NoteChange() {
+    change_stamp_.store(change_stamp_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+  static inline std::atomic<std::uint64_t> change_stamp_{0};
+
   friend class GameObject;
   friend class Engine;
   std::vector<Transform*>& Siblings() const;

@@ -1,0 +1,48 @@
+// The Bullet side of the collision world, shared by its source files only.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/bounds.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision_world.h"
+
+namespace engine {
+
+inline btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// One collider's Bullet object and the shape it was last built from.
+struct ColliderBody {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  ColliderShape built;  // what object and shape show, valid once shape is set
+};
+
+struct CollisionWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  std::vector<ColliderBody> bodies;  // Collider::body_index_ indexes this
+  bool changed = true;               // a body was added, removed or reshaped since the last sync
+  std::uint64_t synced_stamp = 0;    // Transform::ChangeStamp() at the last sync
+
+  // Kept by each sync for clipping rays of unbounded length: the box around every bounded shape,
+  // and the planes.
+  bool has_bounded = false;
+  Bounds bounded;
+  std::vector<ColliderShape> planes;
+
+  ~Impl();
+  // Builds or moves body's Bullet object to its collider's shape as it is now.
+  void Update(ColliderBody& body);
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// The collision world: bodies in and out, keeping them in step with their colliders, broadphase pairs.
+#include "engine/physics/collision_world.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/physics/bullet_world.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
+      // Without a margin the box is exactly its half extents, however small.
+      box->setMargin(0);
+      return box;
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(shape.halfExtents.x);
+    case ColliderShape::Kind::Plane:
+      return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+  }
+  return nullptr;
+}
+
+bool SameDimensions(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents;
+}
+
+}  // namespace
+
+CollisionWorld::Impl::~Impl() {
+  // The bodies go before the Bullet world that still lists them.
+  for (ColliderBody& body : bodies) {
+    world.removeCollisionObject(body.object.get());
+    body.collider->world_ = nullptr;
+    body.collider->body_index_ = -1;
+  }
+  bodies.clear();
+}
+
+void CollisionWorld::Impl::Update(ColliderBody& body) {
+  ColliderShape now = body.collider->WorldShape();
+  if (body.shape && now == body.built) return;
+  if (!body.shape || !SameDimensions(now, body.built)) {
+    std::unique_ptr<btCollisionShape> shape = MakeShape(now);
+    body.object->setCollisionShape(shape.get());
+    body.shape = std::move(shape);  // the old shape goes only once the object no longer uses it
+  }
+  body.object->setWorldTransform(btTransform(ToBullet(now.rotation), ToBullet(now.position)));
+  body.built = now;
+  if (body.object->getBroadphaseHandle()) world.updateSingleAabb(body.object.get());
+}
+
+CollisionWorld::CollisionWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+  sync_system_ = engine_.AddSystem(FrameStage::Physics, [this] { Sync(); });
+}
+
+CollisionWorld::~CollisionWorld() { engine_.RemoveSystem(sync_system_); }
+
+CollisionWorld& CollisionWorld::Current() { return Engine::Current().services().Get<CollisionWorld>(); }
+
+CollisionWorld* CollisionWorld::FindCurrent() {
+  return Engine::HasCurrent() ? Engine::Current().services().Find<CollisionWorld>() : nullptr;
+}
+
+void CollisionWorld::Add(Collider& collider) {
+  if (collider.world_) return;
+  ColliderBody body;
+  body.collider = &collider;
+  body.object = std::make_unique<btCollisionObject>();
+  body.object->setUserPointer(&collider);
+  impl_->Update(body);
+  impl_->world.addCollisionObject(body.object.get());
+  collider.world_ = this;
+  collider.body_index_ = static_cast<int>(impl_->bodies.size());
+  impl_->bodies.push_back(std::move(body));
+  impl_->changed = true;
+}
+
+void CollisionWorld::Remove(Collider& collider) {
+  if (collider.world_ != this) return;
+  auto& bodies = impl_->bodies;
+  int index = collider.body_index_;
+  impl_->world.removeCollisionObject(bodies[index].object.get());
+  if (index != static_cast<int>(bodies.size()) - 1) {
+    bodies[index] = std::move(bodies.back());
+    bodies[index].collider->body_index_ = index;
+  }
+  bodies.pop_back();
+  collider.world_ = nullptr;
+  collider.body_index_ = -1;
+  impl_->changed = true;
+}
+
+void CollisionWorld::MarkShapeChanged(Collider& collider) {
+  if (collider.world_ == this) impl_->changed = true;
+}
+
+void CollisionWorld::Sync() {
+  Impl& w = *impl_;
+  std::uint64_t stamp = Transform::ChangeStamp();
+  if (!w.changed && stamp == w.synced_stamp) return;
+  w.has_bounded = false;
+  w.planes.clear();
+  for (ColliderBody& body : w.bodies) {
+    w.Update(body);
+    if (body.built.kind == ColliderShape::Kind::Plane) {
+      w.planes.push_back(body.built);
+      continue;
+    }
+    Bounds b = BoundsOf(body.built);
+    if (!w.has_bounded) {
+      w.bounded = b;
+      w.has_bounded = true;
+    } else {
+      w.bounded.Encapsulate(b.min());
+      w.bounded.Encapsulate(b.max());
+    }
+  }
+  w.changed = false;
+  w.synced_stamp = stamp;
+}
+
+void CollisionWorld::ForEachOverlappingPair(const std::function<void(Collider&, Collider&)>& visit) {
+  Sync();
+  impl_->world.computeOverlappingPairs();
+  btBroadphasePairArray& pairs = impl_->world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* a = static_cast<Collider*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<Collider*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
+    if (a->IsAlive() && b->IsAlive()) visit(*a, *b);
+  }
+}
+
+int CollisionWorld::colliderCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+}  // namespace engine
