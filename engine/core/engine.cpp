@@ -83,7 +83,10 @@ void Engine::Step(float dt) {
   time_.deltaTime = dt * time_.timeScale;
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
-  RunStage(FrameStage::Input);
+  {
+    InputState::LiveWindow live_input = input_.BeginFrame(time_.unscaledTime);
+    RunStage(FrameStage::Input);
+  }
 
   std::vector<std::function<void()>> due;
   due.swap(completions_);

@@ -4,7 +4,9 @@
 // place it is written down; README and docs point here):
 //   0. After Quit, Step does nothing.
 //   1. Time advances: frameCount + 1, unscaledDeltaTime = dt, deltaTime = dt × timeScale, and both
-//      clocks move on. Then the Input stage systems run, so injected input already sees the new time.
+//      clocks move on. Then the input state rolls over and takes the events fed since the last frame
+//      (engine/input/input_state.h), and the Input stage systems run, so injected input already sees
+//      the new time and what they feed counts for this frame.
 //   2. Completions posted before this point are delivered, in the order they were posted (one posted
 //      while delivering waits for the next frame); then log lines queued by worker threads reach the
 //      message handlers (Log::DeliverQueued); then the Completion stage systems run.
@@ -38,9 +40,11 @@
 #include "engine/core/engine_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
+#include "engine/input/input_state.h"
 
 namespace engine {
 
@@ -70,6 +74,9 @@ class Engine {
   PackageFiles& packageFiles() { return *package_files_; }
   Resources& resources() { return *resources_; }
   EngineServices& services() { return services_; }
+  // Touches, mouse and keys (engine/input/input_state.h); rolled over in step 1 of Step.
+  InputState& input() { return input_; }
+  Random& random() { return random_; }
 
   // A system run at a stage of every frame (web polling, tweens, physics, ...). Returns an id.
   int AddSystem(FrameStage stage, std::function<void()> system);
@@ -136,6 +143,8 @@ class Engine {
   Screen screen_;
   ApplicationInfo application_;
   Layers layers_;
+  InputState input_;
+  Random random_;
   std::unique_ptr<PackageFiles> package_files_;
   std::unique_ptr<Resources> resources_;
   EngineServices services_{*this};
