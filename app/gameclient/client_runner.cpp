@@ -34,6 +34,7 @@ int Fail(const std::string& reason) {
 int RunClient(const RunOptions& given) {
   // First: everything below configures or uses the engine's services, and they end with it.
   engine::Engine engine;
+  engine.random().InitState(given.seed);
   std::string error;
   RunOptions options = given;
   if (!MakePathsAbsolute(options, &error)) return Fail(error);

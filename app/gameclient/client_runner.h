@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/gameclient/tree_dump.h"
+#include "engine/core/random.h"
 #include "engine/lua/script_limits.h"
 #include "engine/math/vector.h"
 
@@ -52,6 +53,8 @@ struct RunOptions {
   int update_retries = 3;
   // A JSON script of frame-stamped input events (format in input_script.h); empty: none.
   std::string input_file;
+  // The seed of the engine's random source: the same seed repeats a run's random numbers.
+  int seed = engine::Random::kDefaultSeed;
   // The run is meant to end by the game asking to quit: reaching a frame limit (frames > 0) first
   // is then a failure (exit 3) instead of the normal end of the run.
   bool until_quit = false;

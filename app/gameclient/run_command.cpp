@@ -64,7 +64,9 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--update-retries", options->update_retries,
                   "Retries --auto-confirm makes of failed update steps before the run ends with exit 5")
       ->check(WholeNumberFrom(0));
-  run->add_option("--input", options->input_file, "JSON script of frame-stamped input events (click, native)");
+  run->add_option("--input", options->input_file,
+                  "JSON script of frame-stamped input events (click, native, touch, drag, pinch, mouse, key)");
+  run->add_option("--seed", options->seed, "Seed of the engine's random source (the same seed repeats a run)");
   run->add_flag("--until-quit", options->until_quit,
                 "Step until the game asks to quit; with --frames N, not quitting within N frames exits 3");
   run->add_option("--platform", options->platform, "Device platform: linux (default), android or ios")

@@ -21,6 +21,11 @@ struct InputKind {
 constexpr InputKind kKinds[] = {
     {"click", ParseClickEvent},
     {"native", ParseNativeEvent},
+    {"touch", ParseTouchEvent},
+    {"drag", ParseDragEvent},
+    {"pinch", ParsePinchEvent},
+    {"mouse", ParseMouseEvent},
+    {"key", ParseKeyEvent},
 };
 
 const InputKind* KindNamed(std::string_view member) {

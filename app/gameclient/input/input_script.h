@@ -16,7 +16,20 @@
 //             the way a pointer click does it.
 //   "native"  a message from the native side: "object" and "method" (non-empty texts) and "text"
 //             (a text, default empty), delivered by engine::NativeSide::Deliver.
-// Events of one frame run in file order. A new kind is one file (input_script_<kind>.cpp) and one
+//   "touch"   {"phase": "begin"|"move"|"end"|"cancel", "finger": 0, "x": 100, "y": 200}: one touch
+//             event ("finger" a non-negative integer, default 0; "x" and "y" in pixels, origin lower
+//             left, with "begin" and "move" only).
+//   "drag"    {"finger": 0, "from": [x, y], "to": [x, y], "frames": 10}: the finger begins at "from"
+//             on the event's frame, moves in equal steps on each of the next "frames" frames (the
+//             last reaching "to"), and ends on the frame after that.
+//   "pinch"   {"center": [x, y], "from": 100, "to": 300, "frames": 10}: fingers 0 and 1, level with
+//             the centre and "from" pixels apart, spread (or close) to "to" pixels apart on the
+//             drag's schedule.
+//   "mouse"   one of {"down": 0}, {"up": 0} (buttons 0, 1, 2), {"move": [x, y]}, {"scroll": 1.5}
+//             (notches; negative scrolls back).
+//   "key"     one of {"down": "W"}, {"up": "W"}, {"hold": "W", "frames": 30} (down on the event's
+//             frame, up "frames" frames later); key names as engine::KeyCodeFromName takes them.
+// Events of one frame run in file order, after the later frames of events begun before it. A new kind is one file (input_script_<kind>.cpp) and one
 // entry in the kind table of input_script.cpp.
 #pragma once
 
@@ -34,8 +47,13 @@ class InputAction {
  public:
   virtual ~InputAction() = default;
   // Runs in step 1 of `frame`. A target that is missing or cannot take the event is a warning line;
-  // the run goes on.
+  // the run goes on. A feed the engine's input refuses (std::invalid_argument: a finger that is not
+  // down, a key already held) is a warning line too, and drops the rest of the event.
   virtual void Apply(std::uint64_t frame) const = 0;
+  // An event that goes on over later frames (a drag, a held key) runs Continue(frame, n) in step 1
+  // of the n-th frame after its first, for n = 1 .. followingFrames().
+  virtual std::uint64_t followingFrames() const { return 0; }
+  virtual void Continue(std::uint64_t /*frame*/, std::uint64_t /*n*/) const {}
 };
 
 struct InputEvent {

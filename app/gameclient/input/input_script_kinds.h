@@ -23,5 +23,10 @@ using InputKindParser = std::unique_ptr<InputAction> (*)(const rapidjson::Value&
 
 std::unique_ptr<InputAction> ParseClickEvent(const rapidjson::Value& value, std::string* error);   // input_script_click.cpp
 std::unique_ptr<InputAction> ParseNativeEvent(const rapidjson::Value& value, std::string* error);  // input_script_native.cpp
+std::unique_ptr<InputAction> ParseTouchEvent(const rapidjson::Value& value, std::string* error);   // input_script_touch.cpp
+std::unique_ptr<InputAction> ParseDragEvent(const rapidjson::Value& value, std::string* error);    // input_script_gesture.cpp
+std::unique_ptr<InputAction> ParsePinchEvent(const rapidjson::Value& value, std::string* error);   // input_script_gesture.cpp
+std::unique_ptr<InputAction> ParseMouseEvent(const rapidjson::Value& value, std::string* error);   // input_script_mouse.cpp
+std::unique_ptr<InputAction> ParseKeyEvent(const rapidjson::Value& value, std::string* error);     // input_script_key.cpp
 
 }  // namespace gameclient

@@ -1,4 +1,5 @@
-// Plays an input script into an engine: every event runs in step 1 of its frame.
+// Plays an input script into an engine: every event runs in step 1 of its frame (and of its later
+// frames, for one that spans several).
 #pragma once
 
 #include <cstddef>
@@ -30,13 +31,21 @@ class InputScriptPlayer {
     InputEvent event;
     std::uint64_t due = 0;
   };
+  // An event whose later frames are still to come, and the frame it began.
+  struct Running {
+    InputEvent event;
+    std::uint64_t began = 0;
+  };
   void RunFrame();
   void RunWaiting(std::uint64_t frame);
+  void RunContinuing(std::uint64_t frame);
+  void Begin(const InputEvent& event, std::uint64_t frame);
 
   engine::Engine& engine_;
   std::vector<InputEvent> events_;  // frame-stamped, sorted
   std::size_t next_ = 0;
   std::vector<Waiting> waiting_;
+  std::vector<Running> running_;  // in the order they began
   int system_ = 0;
 };
 

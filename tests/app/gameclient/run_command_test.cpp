@@ -80,6 +80,7 @@ TEST(RunCommand, BadInputGivesOneLineAndNonZero) {
       {"run '" + kDemo + "' --input " + at + "bad-input.json' --log " + at + "never.log'", "events[1]: has no \"frame\""},
       {"run '" + kDemo + "' --input /no/such/input.json", "cannot read the input script /no/such/input.json"},
       {"run '" + kDemo + "' --platform windows", "--platform"},
+      {"run '" + kDemo + "' --seed 1.5", "--seed"},
       {"run '" + kDemo + "' --native-answers " + at + "bad-answers.json'", "getSysUdid"},
       {"run '" + kDemo + "' --native-log /no/such/dir/calls.txt", "cannot write the native log"},
   };

@@ -32,7 +32,7 @@ TEST(InputScript, BadScriptsAreRefusedNamingTheEvent) {
       {R"({"events": [{"frame": 0, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
       {R"({"events": [{"frame": -3, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
       {R"({"events": [{"frame": 1.5, "click": "A"}]})", "events[0]: \"frame\" must be a positive integer"},
-      {R"({"events": [{"frame": 2}]})", "events[0]: has no kind member (one of \"click\", \"native\")"},
+      {R"({"events": [{"frame": 2}]})", "events[0]: has no kind member (one of \"click\", \"native\", "},
       {R"({"events": [{"frame": 2, "clik": "A"}]})", "events[0]: unknown member \"clik\""},
       {R"({"events": [{"frame": 2, "click": "A", "native": {}}]})", "events[0]: has both \"click\" and \"native\""},
       {R"({"events": [{"frame": 2, "click": ""}]})", "events[0]: \"click\" must be a non-empty text"},

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/ui/widgets.h"
 
 namespace runprobe {
@@ -31,6 +32,17 @@ class InputProbe : public engine::Component {
         [](bool on) { engine::LogInfo("probe: toggle {0} at frame {1}", on, Frame()); });
     RegisterMessage("OnMessage", [](const std::string& text) { engine::LogInfo("probe: message {0} at frame {1}", text, Frame()); });
     RegisterMessage("Quit", [](const std::string&) { engine::Engine::Current().RequestQuit(7); });
+  }
+  void Start() override { engine::LogInfo("probe: random {0}", engine::Engine::Current().random().value()); }
+  void Update() override {
+    if (engine::Input::GetKeyDown(engine::KeyCode::W)) engine::LogInfo("probe: input W down at frame {0}", Frame());
+    if (engine::Input::GetKeyUp(engine::KeyCode::W)) engine::LogInfo("probe: input W up at frame {0}", Frame());
+    constexpr const char* kPhases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+      const engine::Touch touch = engine::Input::GetTouch(i);
+      if (touch.phase == engine::TouchPhase::Stationary) continue;
+      engine::LogInfo("probe: input touch {0} {1} at frame {2}", touch.fingerId, kPhases[static_cast<int>(touch.phase)], Frame());
+    }
   }
   void OnApplicationQuit() override { engine::LogInfo("probe: application quit after frame {0}", Frame()); }
 };

@@ -14,7 +14,9 @@ namespace runprobe {
 //   Receiver   Tests.InputProbe: logs "probe: click at frame N" (Panel/Btn), "probe: toggle
 //              True|False at frame N" (Panel/Toggle), "probe: message <text> at frame N" (message
 //              "OnMessage"), asks to quit with code 7 on message "Quit", and at application quit
-//              logs "probe: application quit after frame N"
+//              logs "probe: application quit after frame N"; on Start logs "probe: random <value>"
+//              (the engine's first random number), and every frame "probe: input W down|up at frame
+//              N" and "probe: input touch <finger> <phase> at frame N" for each touch not Stationary
 //   Panel      Btn (Button), Toggle (Toggle), Hidden (inactive, Button), Locked (Button, not
 //              interactable), Plain (no widget)
 //   PopUps     Tests.PopUpProbe, only with pop_ups: on Start shows the launcher pop-up (title
