@@ -129,8 +129,12 @@ void CollisionWorld::ForEachOverlappingPair(const std::function<void(Collider&, 
   impl_->world.computeOverlappingPairs();
   btBroadphasePairArray& pairs = impl_->world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
-    auto* a = static_cast<Collider*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
-    auto* b = static_cast<Collider*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
+    const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+    const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+    // The pair cache drops pairs that came apart a few at a time, so check the boxes again.
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
+    auto* a = static_cast<Collider*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<Collider*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     if (a->IsAlive() && b->IsAlive()) visit(*a, *b);
   }
 }
