@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/camera_follow.h"
+#include "camera/camera_move.h"
 #include "engine/camera/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "presentation/canvas_3d.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;
@@ -356,6 +358,56 @@ TEST_F(CameraFollowTest, SetDistanceLogsPlacesAndKeepsTheCallback) {
   EXPECT_NEAR(21, reported_[0], 1e-5f);
 }
 
+// The entity moves first, then the camera: while a drag's glide moves the entity, the camera stands at
+// the entity minus the offset at the end of every frame.
+TEST_F(CameraFollowTest, TheCameraFollowsCameraMovesEntityInTheSameFrame) {
+  follow_->SetEnabled(false);
+  GameObject* rig = GameObject::Create("DragRig");
+  rig->transform()->SetPosition({0, 10, -20});
+  rig->AddComponent<Game::Camera::CameraMove>()->SetEntity(entity_);
+  auto* follow = rig->AddComponent<CameraFollow>();
+  follow->SetEntity(entity_);
+  Frame();
+  feed().BeginTouch(0, {500, 500});
+  Frame();
+  feed().MoveTouch(0, {700, 500});
+  Frame();
+  feed().EndTouch(0);
+  for (int i = 0; i < 10; ++i) {
+    const Vector3 before = entity_->transform()->position();
+    Frame();
+    EXPECT_GT(Vector3::Distance(before, entity_->transform()->position()), 1e-4f) << "frame " << i;
+    EXPECT_TRUE(Near(entity_->transform()->position() - follow->Offset(), rig->transform()->position()))
+        << "frame " << i;
+  }
+}
+
+// After every placement the entity's Canvas3D orders its panels for the camera; a new entity brings
+// its own canvas.
+TEST_F(CameraFollowTest, PlacementOrdersTheEntitysCanvasPanels) {
+  rig_->SetTag(engine::Camera::kMainCameraTag);
+  auto addCanvas = [](GameObject* owner) {
+    GameObject* canvas = GameObject::Create("Canvas3D");
+    canvas->transform()->SetParent(owner->transform(), false);
+    for (auto [name, z] : {std::pair{"Near", -1.0f}, std::pair{"Far", 1.0f}}) {
+      GameObject* panel = GameObject::Create(name);
+      panel->transform()->SetParent(canvas->transform(), false);
+      panel->transform()->SetLocalPosition({0, 0, z});
+    }
+    canvas->AddComponent<Game::UI::Canvas3D>()->RefreshPosition();
+    return canvas->transform();
+  };
+  const engine::Transform* first = addCanvas(entity_);
+  GameObject* next = GameObject::Create("Next");
+  const engine::Transform* second = addCanvas(next);
+  follow_->SetEntity(entity_);
+  Frame();
+  EXPECT_EQ("Far", first->GetChild(0)->gameObject()->name());
+  follow_->SetEntity(next);
+  Frame();
+  EXPECT_EQ("Far", second->GetChild(0)->gameObject()->name());
+}
+
 // The interface block: an event system and a 400 × 400 button at the lower left of the screen. A wheel
 // turn or a moving first finger over it, while the selected object is on the interface layer, neither
 // zooms nor orbits; frames without either are not blocked, so the orbit always works.
@@ -418,6 +470,7 @@ TEST_F(CameraFollowInterfaceTest, WheelOverASelectedInterfaceObjectDoesNotZoom) 
 
 TEST_F(CameraFollowInterfaceTest, PinchOverASelectedInterfaceObjectDoesNotZoom) {
   button_->SetLayer(CameraFollow::kInterfaceLayer);
+  feed().MoveMouse({700, 700});  // the mouse is beside the button: the fingers are asked about
   ResetDistance(20);
   feed().BeginTouch(0, {100, 100});
   feed().BeginTouch(1, {300, 100});
