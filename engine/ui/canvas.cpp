@@ -23,10 +23,14 @@ void CanvasScaler::ReadFields(const FieldReader& f) {
   match_ = f.Float("matchWidthOrHeight", match_);
 }
 
+float Canvas::scaleFactor() const {
+  auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+  return scaler ? scaler->scaleFactor() : 1;
+}
+
 Vector2 Canvas::RootRectSize() const {
   const Screen& screen = Engine::Current().screen();
-  float factor = 1;
-  if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) factor = scaler->scaleFactor();
+  const float factor = scaleFactor();
   return {screen.width / factor, screen.height / factor};
 }
 

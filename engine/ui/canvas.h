@@ -32,6 +32,8 @@ class Canvas : public Component, public RectRoot {
  public:
   int sortingOrder() const { return sorting_order_; }
   void SetSortingOrder(int order) { sorting_order_ = order; }
+  // Screen pixels per canvas unit: the scaler's factor on this object, else 1.
+  float scaleFactor() const;
   // The screen size in canvas units (divided by the scaler's factor when there is a scaler).
   Vector2 RootRectSize() const override;
 

@@ -2,6 +2,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -16,6 +19,10 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Dropdown>();
   ComponentRegistry::Register<Text>();
   ComponentRegistry::Register<Image>();
+  ComponentRegistry::Register<EventSystem>();
+  ComponentRegistry::Register<GraphicRaycaster>();
+  ComponentRegistry::Register<Mask>();
+  ComponentRegistry::Register<RectMask2D>();
 }
 
 }  // namespace engine

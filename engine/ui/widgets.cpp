@@ -93,6 +93,7 @@ void Dropdown::ReadFields(const FieldReader& f) {
 }
 
 void Text::ReadFields(const FieldReader& f) {
+  Graphic::ReadFields(f);
   text_ = f.String("text", text_);
   font_size_ = f.Int("fontSize", font_size_);
   color_ = f.Colour("color", color_);
@@ -101,6 +102,7 @@ void Text::ReadFields(const FieldReader& f) {
 void Image::SetFillAmount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 void Image::ReadFields(const FieldReader& f) {
+  Graphic::ReadFields(f);
   color_ = f.Colour("color", color_);
   fill_amount_ = std::clamp(f.Float("fillAmount", fill_amount_), 0.0f, 1.0f);
   sprite_ = f.String("sprite", sprite_);

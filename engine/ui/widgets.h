@@ -8,6 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/math/vector.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
 
 namespace engine {
 
@@ -24,13 +26,14 @@ class Selectable : public Component {
   bool interactable_ = true;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerClickHandler {
   ENGINE_COMPONENT("Button")
 
  public:
   Event<> onClick;
   // A player's click: raises onClick when operable; returns whether it did.
   bool Click();
+  void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 
 class Slider : public Selectable {
@@ -53,7 +56,7 @@ class Slider : public Selectable {
   bool whole_numbers_ = false;
 };
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public PointerClickHandler {
   ENGINE_COMPONENT("Toggle")
 
  public:
@@ -63,6 +66,7 @@ class Toggle : public Selectable {
   void SetIsOnWithoutNotify(bool on) { is_on_ = on; }
   // A player's click flips the state when operable.
   bool Click();
+  void OnPointerClick(const PointerEventData&) override { Click(); }
   void ReadFields(const FieldReader& fields) override;
 
  private:
@@ -104,10 +108,12 @@ class Dropdown : public Selectable {
   std::vector<std::string> options_;
 };
 
-class Text : public Component {
+// Not a raycast target unless its template or a script makes it one.
+class Text : public Graphic {
   ENGINE_COMPONENT("Text")
 
  public:
+  Text() : Graphic(/*raycast_target=*/false) {}
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
   int fontSize() const { return font_size_; }
@@ -122,10 +128,12 @@ class Text : public Component {
   Color color_;
 };
 
-class Image : public Component {
+// A raycast target unless its template or a script says otherwise.
+class Image : public Graphic {
   ENGINE_COMPONENT("Image")
 
  public:
+  Image() : Graphic(/*raycast_target=*/true) {}
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   // Fill amount 0..1 (progress bars).
