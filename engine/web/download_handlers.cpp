@@ -40,6 +40,11 @@ void MemoryDownload::Abandon() { body_.clear(); }
 namespace {
 // The error of the file call that just failed (errno), before anything else can change it.
 std::error_code LastFileError() { return std::error_code(errno, std::generic_category()); }
+
+// The transfer hands the body over in pieces of at most 16 KiB; through stdio's default buffer each
+// piece became two write calls. A buffer the size of the transfer's receive buffer makes one write
+// per receive instead (a 256 KiB file: 2 writes, not 32).
+constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 }  // namespace
 
 FileDownload::FileDownload(std::filesystem::path path) : path_(std::move(path)) {}
@@ -68,9 +73,17 @@ bool FileDownload::Open() {
     temp_.clear();
     return Fail(Status::FromError(error, "cannot write " + path_.string() + ": " + error.message()));
   }
+  write_buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBufferBytes);
+  std::setvbuf(file_, write_buffer_.get(), _IOFBF, kWriteBufferBytes);
   // A folder just made holds no temporary files of a killed process.
   if (!folder_missing) RemoveAbandonedTempFiles(path_);
   return true;
+}
+
+void FileDownload::CloseFile() {
+  std::fclose(file_);
+  file_ = nullptr;
+  write_buffer_.reset();
 }
 
 bool FileDownload::ReceiveData(const std::uint8_t* data, std::size_t size) {
@@ -93,6 +106,7 @@ bool FileDownload::Complete(long status) {
   const bool flushed = std::fflush(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  write_buffer_.reset();
   if (!flushed || !closed) {
     const std::error_code error = LastFileError();
     Discard();
@@ -111,10 +125,7 @@ bool FileDownload::Complete(long status) {
 void FileDownload::Abandon() { Discard(); }
 
 void FileDownload::Discard() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  if (file_) CloseFile();
   if (!temp_.empty()) {
     std::error_code ec;
     std::filesystem::remove(temp_, ec);

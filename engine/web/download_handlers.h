@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,11 +65,13 @@ class FileDownload : public DownloadHandler {
 
  private:
   bool Open();
+  void CloseFile();
   void Discard();
 
   std::filesystem::path path_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> write_buffer_;  // file_'s stdio buffer, freed after it is closed
   std::uint32_t crc_ = 0;
 };
 
