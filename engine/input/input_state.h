@@ -18,7 +18,6 @@
 #pragma once
 
 #include <bitset>
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
