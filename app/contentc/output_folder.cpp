@@ -79,6 +79,26 @@ void OutputFolder::Write(const std::string& relative, std::string_view text) {
   Write(relative, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+FileDigest OutputFolder::WriteStreamed(const std::string& relative,
+                                       const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
+  auto out = std::make_unique<StagedFile>(Target(relative));
+  produce([&out](std::string_view piece) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+    if (std::error_code ec = engine::posix::WriteFd(out->fd(), bytes)) {
+      throw BuildError(out->target().string(), "cannot be written: " + ec.message());
+    }
+  });
+  FileDigest digest;
+  try {
+    digest = DigestFile(out->fd());
+  } catch (const std::runtime_error& e) {
+    throw BuildError(out->target().string(), e.what());
+  }
+  out->Finish();
+  Stage(std::move(out));
+  return digest;
+}
+
 void OutputFolder::CopyFile(const std::filesystem::path& from, const std::string& relative) {
   engine::posix::Fd in = OpenSourceFile(from);
   auto out = std::make_unique<StagedFile>(Target(relative));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/contentc/file_digest.h"
 #include "app/contentc/staged_file.h"
 
 namespace contentc {
@@ -35,6 +37,10 @@ class OutputFolder {
   // Stages `data` as root/relative.
   void Write(const std::string& relative, std::span<const std::uint8_t> data);
   void Write(const std::string& relative, std::string_view text);
+  // Stages as root/relative the text that `produce` hands to the writer it is given, piece by piece,
+  // and returns the file's digest: a large text is never held whole.
+  FileDigest WriteStreamed(const std::string& relative,
+                           const std::function<void(const std::function<void(std::string_view)>&)>& produce);
   // Stages a copy of the file `from` as root/relative, copied in pieces.
   void CopyFile(const std::filesystem::path& from, const std::string& relative);
   // Puts every staged file in place, in the order staged: their content is flushed to disk first

@@ -20,7 +20,6 @@
 #include "app/contentc/tree_walk.h"
 #include "boot/register_components.h"
 #include "engine/content/content_catalog.h"
-#include "engine/content/integrity.h"
 #include "engine/content/provider_ids.h"
 #include "engine/content/runtime_settings.h"
 
@@ -170,10 +169,13 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
     (bundles[i].remote ? remote_names : local_names).insert(bundles[i].BundleName());
   }
 
-  const std::string builtin_text = MakeCatalog(bundles, "builtin_" + version, version, false).ToJson();
-  const std::string remote_text = MakeCatalog(bundles, "catalog_" + version, version, true).ToJson();
-  auto md5 = [](const std::string& text) {
-    return engine::Md5Hex(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  // Each catalog goes to its file as it is written (with thousands of bundles its text is megabytes),
+  // and its hash file is the MD5 of that file.
+  auto write_catalog = [&bundles, &version](OutputFolder& folder, const std::string& name, const std::string& id, bool remote) {
+    const FileDigest digest = folder.WriteStreamed(name, [&](const std::function<void(std::string_view)>& out) {
+      MakeCatalog(bundles, id, version, remote).WriteJson(out);
+    });
+    return digest.md5;
   };
   engine::RuntimeSettings settings;
   settings.contentVersion = version;
@@ -182,14 +184,12 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   settings.AddCatalog("BuiltinCatalog", "{" + std::string(engine::kRuntimePathProperty) + "}/catalog.json", engine::kFileDataProviderId,
                       engine::ResourceType::ContentCatalog);
 
-  package.Write("aa/catalog.json", builtin_text);
-  package.Write("aa/catalog.hash", md5(builtin_text));
+  package.Write("aa/catalog.hash", write_catalog(package, "aa/catalog.json", "builtin_" + version, false));
   package.Write("aa/settings.json", settings.ToJson());
   package.CopyFile(extras.version_record, "aa/version.txt");
   for (const TreeFile& file : builtin_files) package.CopyFile(file.file, "Resources/" + file.relative);
   package.CopyFile(extras.build_settings, "build_settings.json");
-  server.Write("catalog_" + version + ".json", remote_text);
-  server.Write("catalog_" + version + ".hash", md5(remote_text));
+  server.Write("catalog_" + version + ".hash", write_catalog(server, "catalog_" + version + ".json", "catalog_" + version, true));
   server.CopyFile(extras.version_record, "version.txt");
 
   package.Commit();  // the package's bundles, then its catalog: a client never sees a catalog before its bundles

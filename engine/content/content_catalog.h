@@ -23,9 +23,11 @@
 // or a chain deeper than kMaxDependencyDepth is an error.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/bundle_request_options.h"
@@ -57,6 +59,9 @@ class ContentCatalogData {
   // The catalog text: members in the order above, entries as they stand, two-space indents, a final
   // newline. The same data always gives the same bytes.
   std::string ToJson() const;
+  // The same text, handed to `out` in pieces of at most 64 KiB as it is written, so a writer of a
+  // large catalog need not hold the whole text.
+  void WriteJson(const std::function<void(std::string_view)>& out) const;
   // The location map of the entries, keys in entry order; nullptr with a reason in *error when a
   // dependency is missing or cyclic.
   std::shared_ptr<ResourceLocationMap> CreateLocator(std::string* error = nullptr) const;

@@ -2,12 +2,34 @@
 #include "engine/content/content_catalog.h"
 
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
+
+#include <array>
+#include <memory>
 
 namespace engine {
 
 namespace {
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+// A rapidjson output stream that hands its text on in pieces through a fixed buffer.
+class ChunkedOutput {
+ public:
+  using Ch = char;
+  explicit ChunkedOutput(const std::function<void(std::string_view)>& out) : out_(out) {}
+  void Put(char c) {
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = c;
+  }
+  void Flush() {
+    if (used_ != 0) out_(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+  }
+
+ private:
+  const std::function<void(std::string_view)>& out_;
+  std::array<char, 64 * 1024> buffer_;
+  std::size_t used_ = 0;
+};
+
+using Writer = rapidjson::PrettyWriter<ChunkedOutput>;
 
 void Text(Writer& w, const char* name, const std::string& value) {
   w.Key(name);
@@ -32,8 +54,14 @@ void WriteBundle(Writer& w, const BundleRequestOptions& b) {
 }  // namespace
 
 std::string ContentCatalogData::ToJson() const {
-  rapidjson::StringBuffer buffer;
-  Writer w(buffer);
+  std::string text;
+  WriteJson([&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+void ContentCatalogData::WriteJson(const std::function<void(std::string_view)>& out) const {
+  auto buffer = std::make_unique<ChunkedOutput>(out);
+  Writer w(*buffer);
   w.SetIndent(' ', 2);
   w.StartObject();
   Text(w, "locatorId", locatorId);
@@ -57,7 +85,8 @@ std::string ContentCatalogData::ToJson() const {
   }
   w.EndArray();
   w.EndObject();
-  return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+  buffer->Put('\n');
+  buffer->Flush();
 }
 
 }  // namespace engine
