@@ -10,12 +10,15 @@
 #include "boot/game_scheduler.h"
 #include "boot/text_localization.h"
 #include "boot/tips_helper.h"
+#include "camera/camera_components.h"
 #include "engine/core/component_registry.h"
+#include "engine/physics/primitive_colliders.h"
 
 namespace Game {
 
 void RegisterFrameworkComponents() {
   engine::RegisterEngineComponents();
+  engine::RegisterPhysicsComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
@@ -26,6 +29,7 @@ void RegisterFrameworkComponents() {
   engine::ComponentRegistry::Register<Common::Utils::ExceptionManager>();
   engine::ComponentRegistry::Register<SDK::Crashlog>();
   engine::ComponentRegistry::Register<FpsUI>();
+  Camera::RegisterCameraComponents();
 }
 
 }  // namespace Game

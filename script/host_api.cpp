@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/game_define_bindings.h"
+#include "camera/camera_bindings.h"
 #include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/registry.h"
 #include "net/net_bindings.h"
@@ -32,6 +33,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterResourcesApi(registry);
   RegisterNetApi(registry);
   RegisterPlatformApi(registry);
+  RegisterCameraApi(registry);
 }
 
 }  // namespace
