@@ -72,18 +72,17 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  // A number that changes whenever any transform's local placement or parent changes, so a cache of
-  // world placements (the collision world's) can tell at a glance that nothing moved.
+  // A number that grows whenever any transform's local placement or parent changes, and the value it
+  // had when this transform last changed: a cache of world placements (the collision world's) can tell
+  // at a glance that nothing moved, and otherwise which transforms (or their parents) did.
   static std::uint64_t ChangeStamp() { return change_stamp_.load(std::memory_order_relaxed); }
+  std::uint64_t changedAt() const { return changed_at_; }
 
   ~Transform() override;
 
  private:
-  // Transforms live on the main thread; relaxed load and store are enough for a number that only
-  // has to differ after a change.
-  static void NoteChange() {
-    change_stamp_.store(change_stamp_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  }
+  // One counter for the process, so it only ever grows even with engines on several threads.
+  void NoteChange() { changed_at_ = change_stamp_.fetch_add(1, std::memory_order_relaxed) + 1; }
   static inline std::atomic<std::uint64_t> change_stamp_{0};
 
   friend class GameObject;
@@ -96,6 +95,7 @@ class Transform : public Component {
   Vector3 local_scale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t changed_at_ = 0;
 };
 
 }  // namespace engine

@@ -19,9 +19,12 @@ inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // One collider's Bullet object and the shape it was last built from.
 struct ColliderBody {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, kept at hand for the sync's walk
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape built;  // what object and shape show, valid once shape is set
+  Bounds bounds;        // BoundsOf(built)
+  bool dimensions_changed = false;  // the collider's own size or centre changed since the last sync
 };
 
 struct CollisionWorld::Impl {
@@ -41,8 +44,11 @@ struct CollisionWorld::Impl {
   std::vector<ColliderShape> planes;
 
   ~Impl();
-  // Builds or moves body's Bullet object to its collider's shape as it is now.
-  void Update(ColliderBody& body);
+  // Builds or moves body's Bullet object to its collider's shape as it is now; false when it was
+  // already there.
+  bool Update(ColliderBody& body);
+  // The box around the bounded shapes and the list of planes, from the bodies as built.
+  void GatherExtent();
 };
 
 }  // namespace engine

@@ -41,9 +41,10 @@ CollisionWorld::Impl::~Impl() {
   bodies.clear();
 }
 
-void CollisionWorld::Impl::Update(ColliderBody& body) {
+bool CollisionWorld::Impl::Update(ColliderBody& body) {
+  body.dimensions_changed = false;
   ColliderShape now = body.collider->WorldShape();
-  if (body.shape && now == body.built) return;
+  if (body.shape && now == body.built) return false;
   if (!body.shape || !SameDimensions(now, body.built)) {
     std::unique_ptr<btCollisionShape> shape = MakeShape(now);
     body.object->setCollisionShape(shape.get());
@@ -51,7 +52,25 @@ void CollisionWorld::Impl::Update(ColliderBody& body) {
   }
   body.object->setWorldTransform(btTransform(ToBullet(now.rotation), ToBullet(now.position)));
   body.built = now;
+  body.bounds = BoundsOf(now);
   if (body.object->getBroadphaseHandle()) world.updateSingleAabb(body.object.get());
+  return true;
+}
+
+void CollisionWorld::Impl::GatherExtent() {
+  has_bounded = false;
+  planes.clear();
+  for (const ColliderBody& body : bodies) {
+    if (body.built.kind == ColliderShape::Kind::Plane) {
+      planes.push_back(body.built);
+    } else if (!has_bounded) {
+      bounded = body.bounds;
+      has_bounded = true;
+    } else {
+      bounded.Encapsulate(body.bounds.min());
+      bounded.Encapsulate(body.bounds.max());
+    }
+  }
 }
 
 CollisionWorld::CollisionWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
@@ -70,8 +89,10 @@ void CollisionWorld::Add(Collider& collider) {
   if (collider.world_) return;
   ColliderBody body;
   body.collider = &collider;
+  body.transform = collider.transform();
   body.object = std::make_unique<btCollisionObject>();
   body.object->setUserPointer(&collider);
+  body.object->setUserIndex(static_cast<int>(impl_->bodies.size()));  // the ray casts' way to the body
   impl_->Update(body);
   impl_->world.addCollisionObject(body.object.get());
   collider.world_ = this;
@@ -88,6 +109,7 @@ void CollisionWorld::Remove(Collider& collider) {
   if (index != static_cast<int>(bodies.size()) - 1) {
     bodies[index] = std::move(bodies.back());
     bodies[index].collider->body_index_ = index;
+    bodies[index].object->setUserIndex(index);
   }
   bodies.pop_back();
   collider.world_ = nullptr;
@@ -96,30 +118,33 @@ void CollisionWorld::Remove(Collider& collider) {
 }
 
 void CollisionWorld::MarkShapeChanged(Collider& collider) {
-  if (collider.world_ == this) impl_->changed = true;
+  if (collider.world_ != this) return;
+  impl_->bodies[collider.body_index_].dimensions_changed = true;
+  impl_->changed = true;
 }
+
+namespace {
+
+// Whether the transform or one of its parents changed after `stamp`.
+bool MovedSince(const Transform* transform, std::uint64_t stamp) {
+  for (; transform; transform = transform->parent()) {
+    if (transform->changedAt() > stamp) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void CollisionWorld::Sync() {
   Impl& w = *impl_;
   std::uint64_t stamp = Transform::ChangeStamp();
   if (!w.changed && stamp == w.synced_stamp) return;
-  w.has_bounded = false;
-  w.planes.clear();
+  bool extent_changed = w.changed;
   for (ColliderBody& body : w.bodies) {
-    w.Update(body);
-    if (body.built.kind == ColliderShape::Kind::Plane) {
-      w.planes.push_back(body.built);
-      continue;
-    }
-    Bounds b = BoundsOf(body.built);
-    if (!w.has_bounded) {
-      w.bounded = b;
-      w.has_bounded = true;
-    } else {
-      w.bounded.Encapsulate(b.min());
-      w.bounded.Encapsulate(b.max());
-    }
+    if (!body.dimensions_changed && !MovedSince(body.transform, w.synced_stamp)) continue;
+    if (w.Update(body)) extent_changed = true;
   }
+  if (extent_changed) w.GatherExtent();
   w.changed = false;
   w.synced_stamp = stamp;
 }

@@ -1,10 +1,14 @@
-// Ray casts: the filtered Bullet ray test behind Physics::Raycast and Physics::RaycastAll.
+// Ray casts: the world's broadphase finds the colliders whose boxes the ray crosses, and each is
+// tested exactly against its shape. (Bullet's own ray–convex casts are approximate: on rays of a
+// hundred units they report points a few hundredths off the surface and hits or misses at edges
+// that are not there.)
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/ray_shape_test.h"
 
 namespace engine {
 
@@ -14,47 +18,45 @@ bool InLayerMask(int layer, int layer_mask) {
   return layer >= 0 && layer < 32 && (static_cast<unsigned>(layer_mask) >> layer & 1u) != 0;
 }
 
-// Collects the nearest hit, or the nearest hit on each collider, of the colliders the mask allows.
-class RayHitCollector : public btCollisionWorld::RayResultCallback {
+// Tests every candidate the broadphase hands over; keeps the nearest hit, or all of them.
+class RayHitCollector : public btBroadphaseRayCallback {
  public:
-  RayHitCollector(const Ray& ray, float length, int layer_mask, bool all)
-      : ray_(ray), length_(length), layer_mask_(layer_mask), all_(all) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    auto* collider = static_cast<Collider*>(object->getUserPointer());
-    // Destroyed colliders stay in the world until the end of their frame.
-    return collider->IsAlive() && InLayerMask(collider->gameObject()->layer(), layer_mask_);
+  RayHitCollector(const CollisionWorld::Impl& world, const Ray& ray, float length, int layer_mask, bool all)
+      : world_(world), ray_(ray), length_(length), layer_mask_(layer_mask), all_(all) {
+    // What the broadphase's ray walk needs (as btCollisionWorld::rayTest sets it up).
+    const btVector3 direction = ToBullet(ray.direction);
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = length;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world_space) override {
-    const btCollisionObject* object = result.m_collisionObject;
-    btVector3 normal = normal_in_world_space ? result.m_hitNormalLocal
-                                             : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ColliderBody& body = world_.bodies[object->getUserIndex()];
+    // Destroyed colliders stay in the world until the end of their frame.
+    if (!body.collider->IsAlive() || !InLayerMask(body.collider->gameObject()->layer(), layer_mask_)) return true;
+    float reach = all_ || hits_.empty() ? length_ : hits_.front().distance;
+    RayShapeHit shape_hit;
+    if (!RayHitsShape(ray_, body.built, reach, &shape_hit)) return true;
     RaycastHit hit;
-    hit.collider = static_cast<Collider*>(object->getUserPointer());
-    hit.distance = result.m_hitFraction * length_;
-    hit.point = ray_.GetPoint(hit.distance);
-    hit.normal = FromBullet(normal).Normalized();
-    m_collisionObject = object;
-    if (!all_) {
-      hits_.assign(1, hit);
-      m_closestHitFraction = result.m_hitFraction;  // later candidates must be nearer
-      return result.m_hitFraction;
-    }
-    // A plane is tested as two triangles, so one collider may report twice: keep its nearest.
-    auto same = std::find_if(hits_.begin(), hits_.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
-    if (same == hits_.end()) {
+    hit.collider = body.collider;
+    hit.distance = shape_hit.distance;
+    hit.point = ray_.GetPoint(shape_hit.distance);
+    hit.normal = shape_hit.normal;
+    if (all_ || hits_.empty()) {
       hits_.push_back(hit);
-    } else if (hit.distance < same->distance) {
-      *same = hit;
+    } else {
+      hits_.front() = hit;
     }
-    return m_closestHitFraction;
+    return true;
   }
 
   std::vector<RaycastHit>& hits() { return hits_; }
 
  private:
+  const CollisionWorld::Impl& world_;
   Ray ray_;
   float length_;
   int layer_mask_;
@@ -65,7 +67,7 @@ class RayHitCollector : public btCollisionWorld::RayResultCallback {
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // How far along the ray a collider can still be met: past the box around every bounded shape and
-// past every plane it crosses. Bullet needs a finite end point.
+// past every plane it crosses. The broadphase walk needs a finite end point.
 float Reach(const CollisionWorld::Impl& w, const Ray& ray) {
   float reach = 0;
   if (w.has_bounded) reach = Vector3::Distance(ray.origin, w.bounded.center) + w.bounded.extents.Magnitude();
@@ -84,8 +86,8 @@ std::vector<RaycastHit> RayTest(CollisionWorld::Impl& w, const Ray& ray, float m
   if (!Finite(ray.origin) || ray.direction == Vector3::Zero() || !(max_distance > 0)) return {};
   float length = std::min(max_distance, Reach(w, ray));
   if (!(length > 0) || !std::isfinite(length)) return {};
-  RayHitCollector collector(ray, length, layer_mask, all);
-  w.world.rayTest(ToBullet(ray.origin), ToBullet(ray.GetPoint(length)), collector);
+  RayHitCollector collector(w, ray, length, layer_mask, all);
+  w.broadphase.rayTest(ToBullet(ray.origin), ToBullet(ray.GetPoint(length)), collector);
   std::vector<RaycastHit> hits = std::move(collector.hits());
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
