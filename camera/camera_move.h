@@ -2,7 +2,9 @@
 // one-finger drag, a mouse drag or the W/S/A/D and arrow keys, inside the ground-plane rectangle of a
 // box collider; after a drag the entity glides on and slows down.
 //
-// Each frame Update reads the input (only while a touch is down) and LateUpdateMove runs the glide.
+// Each frame Update reads the input and LateUpdateMove runs the glide. The input step runs only while
+// a touch is down, so the mouse and the keys count only then: the mouse while one finger rests or
+// lifts, the keys while the touch step and the mouse step both decline (two fingers resting, say).
 // CameraFollow calls LateUpdateMove before it places the camera, so the entity moves first; without
 // a CameraFollow on the rig (found at start) this component runs it from its own LateUpdate.
 //

@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/physics/primitive_colliders.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/lua_api_fixture.h"
 
@@ -39,7 +38,6 @@ class CameraScriptTest : public testsupport::EngineTest {
  protected:
   CameraScriptTest() {
     Game::RegisterFrameworkComponents();
-    engine::RegisterPhysicsComponents();
     engine_->screen().dpi = 100;
     auto world = engine::ObjectTemplate::Parse(kWorld);
     EXPECT_TRUE(world) << world.message();
