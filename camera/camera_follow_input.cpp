@@ -1,6 +1,7 @@
 // CameraFollow's input step: pinch and wheel zoom and the orbit on the secondary mouse button. These
 // change the offsets only; the late step applies the distance limits and places the camera.
 #include <algorithm>
+#include <string>
 
 #include "camera/camera_follow.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,12 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// Kept as strings so the frame's axis reads allocate nothing ("Mouse ScrollWheel" is past the
+// short-string length).
+const std::string kWheelAxis = "Mouse ScrollWheel";
+const std::string kMouseXAxis = "Mouse X";
+const std::string kMouseYAxis = "Mouse Y";
 
 // (0,0) in both last positions means no pinch is in progress.
 bool IsZero(Vector2 v) { return v.x * v.x + v.y * v.y < 1e-10f; }
@@ -48,7 +55,7 @@ void CameraFollow::Update() {
 bool CameraFollow::IsInputOverInterface() const {
   const bool fingerDown = Input::touchCount() > 0;
   const bool firstFingerMoved = fingerDown && Input::GetTouch(0).phase == TouchPhase::Moved;
-  if (Input::GetAxis("Mouse ScrollWheel") == 0 && !firstFingerMoved) return false;
+  if (Input::GetAxis(kWheelAxis) == 0 && !firstFingerMoved) return false;
   const engine::EventSystem* events = engine::EventSystem::current();
   if (events == nullptr) return false;
   // With no finger down the wheel belongs to the mouse pointer.
@@ -81,7 +88,7 @@ void CameraFollow::TouchScale() {
 
 // Turning the wheel forward moves the camera away.
 void CameraFollow::MouseScale() {
-  const float wheel = Input::GetAxis("Mouse ScrollWheel");
+  const float wheel = Input::GetAxis(kWheelAxis);
   if (wheel == 0) return;
   ZoomTo(m_CurOffset.Magnitude() + wheel * m_ScalePCSpeed);
 }
@@ -96,8 +103,8 @@ void CameraFollow::ZoomTo(float distance) {
 // turns the reference offset first.
 void CameraFollow::MouseRotate() {
   if (!Input::GetMouseButton(1)) return;
-  m_Rotated.x += Input::GetAxis("Mouse X") * m_RotateSpeed;
-  m_Rotated.y = ClampAngle(m_Rotated.y + Input::GetAxis("Mouse Y") * m_RotateSpeed, yMinLimit, yMaxLimit);
+  m_Rotated.x += Input::GetAxis(kMouseXAxis) * m_RotateSpeed;
+  m_Rotated.y = ClampAngle(m_Rotated.y + Input::GetAxis(kMouseYAxis) * m_RotateSpeed, yMinLimit, yMaxLimit);
   const engine::Quaternion yaw = engine::Quaternion::AngleAxis(m_Rotated.x, Vector3::Up());
   const engine::Quaternion pitch = engine::Quaternion::AngleAxis(m_Rotated.y, Vector3::Forward());
   m_CurOffset = yaw * (pitch * m_OriginOffset);
