@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui/screen_rect.h"
 #include "tests/engine/ui/ui_scene.h"
 
@@ -53,6 +55,16 @@ TEST_F(UiSceneTest, AWholeCanvasDropsOutWithItsRaycasterOrItsObject) {
   EXPECT_EQ(HitsAt(500, 1300), (Names{"Banner"}));
   Object("Back")->SetActive(false);
   EXPECT_EQ(HitsAt(500, 1300), (Names{}));
+}
+
+TEST_F(UiSceneTest, AMaskCutsToItsGraphicAndWithoutOneCutsNothing) {
+  engine::GameObject* window = Object("Back/Window");
+  window->GetComponent<engine::RectMask2D>()->SetEnabled(false);
+  window->AddComponent<engine::Mask>();
+  EXPECT_EQ(HitsAt(700, 400), (Names{"Spill"}));
+  window->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  EXPECT_EQ(HitsAt(700, 400), (Names{}));
+  EXPECT_EQ(HitsAt(580, 400), (Names{"Spill"}));
 }
 
 TEST_F(UiSceneTest, ScreenRectanglesFollowAnchorsPivotsAndTheScale) {
