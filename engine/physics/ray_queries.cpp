@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 bool InLayerMask(int layer, int layer_mask) {
-  return layer >= 0 && layer < 32 && (static_cast<unsigned>(layer_mask) >> layer & 1u) != 0;
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layer_mask) >> layer) & 1u) != 0;
 }
 
 // Tests every candidate the broadphase hands over; keeps the nearest hit, or all of them.

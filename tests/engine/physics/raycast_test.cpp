@@ -65,6 +65,11 @@ const RayCase kRayCases[] = {
      {0, 0, -1}},
     {"from inside a sphere", {5, 1, 0}, {0, -1, 0}, engine::kInfinity, engine::kDefaultRaycastLayers, "Ground", 1,
      {0, 1, 0}},
+    // 150 units out, a thousandth either side of the crate's top-back edge (z = 6).
+    {"long ray just inside an edge", {-150, 1, 5.85f}, {150, 0, 0.15f}, engine::kInfinity,
+     engine::kDefaultRaycastLayers, "Crate", 149 * std::sqrt(1 + 1e-6f), {-1, 0, 0}},
+    {"long ray just past an edge", {-150, 1, 5.87f}, {150, 0, 0.15f}, engine::kInfinity,
+     engine::kDefaultRaycastLayers, "", 0, {}},
     {"zero direction", kProbe, {0, 0, 0}, engine::kInfinity, engine::kDefaultRaycastLayers, "", 0, {}},
     {"zero length", kProbe, {0, 0, 1}, 0, engine::kDefaultRaycastLayers, "", 0, {}},
 };
