@@ -30,12 +30,10 @@ class HitWalk {
   // of the masks above it.
   void Visit(const RectTransform& element, const ScreenSpace& space, std::optional<Rect> clip) {
     const Rect screen = space.ToScreen(element.rect());
-    for (Graphic* graphic : element.gameObject()->GetComponents<Graphic>()) {
-      if (!IsRaycastTarget(*graphic)) continue;
+    const std::vector<Graphic*> graphics = element.gameObject()->GetComponents<Graphic>();
+    if (std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return IsRaycastTarget(*g); })) {
       const int depth = next_depth_++;
-      if (Contains(screen, point_)) {
-        hits_.push_back({element.gameObject(), depth, sorting_order_, 0, point_});
-      }
+      if (Contains(screen, point_)) hits_.push_back({element.gameObject(), depth, sorting_order_, 0, point_});
     }
     for (Clipper* clipper : element.gameObject()->GetComponents<Clipper>()) {
       if (clipper->Clips()) clip = clip ? Intersect(*clip, screen) : screen;

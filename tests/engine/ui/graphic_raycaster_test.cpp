@@ -45,6 +45,9 @@ TEST_F(UiSceneTest, TheTopmostHitIsTheElementDrawnLastUnderThePoint) {
 TEST_F(UiSceneTest, RaycastAllListsEveryHitTopmostFirst) {
   EXPECT_EQ(HitsAt(550, 1000), (Names{"CoverBtn", "Button"}));
   EXPECT_EQ(HitsAt(500, 1300), (Names{"Popup", "Banner"}));
+  // An element is one hit however many of its graphics are raycast targets.
+  Object("Back/Button")->AddComponent<engine::Text>()->SetRaycastTarget(true);
+  EXPECT_EQ(HitsAt(550, 1000), (Names{"CoverBtn", "Button"}));
   // A later canvas of the same sorting order draws over an earlier one.
   Object("Front")->GetComponent<engine::Canvas>()->SetSortingOrder(0);
   EXPECT_EQ(HitsAt(500, 1300), (Names{"Banner", "Popup"}));
