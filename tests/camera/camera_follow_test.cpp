@@ -138,7 +138,16 @@ TEST_F(CameraFollowTest, TheEntityTakesTheCamerasYawAndTheCameraNoRoll) {
   }
 }
 
+// The engine draws nothing, so a mesh renderer is any component of that name: the follow camera
+// only switches it.
+class MeshRenderer : public engine::Component {
+  ENGINE_COMPONENT("MeshRenderer")
+};
+
 TEST_F(CameraFollowTest, TheEntityKeepsItsTurnWithoutKeepDirOrInEditMode) {
+  auto* mesh = entity_->AddComponent<MeshRenderer>();
+  follow_->StartFollow();
+  EXPECT_FALSE(mesh->enabled());  // an invisible marker in the game
   rig().SetPosition({15, 0, 0});
   follow_->m_KeepDir = false;
   follow_->StartFollow();
@@ -148,6 +157,7 @@ TEST_F(CameraFollowTest, TheEntityKeepsItsTurnWithoutKeepDirOrInEditMode) {
   // Edit mode: the hand-placed camera defines the offset, so it stays where it was put.
   follow_->m_KeepDir = true;
   follow_->SetEditMode(true);
+  EXPECT_TRUE(mesh->enabled());
   rig().SetPosition({0, 6, -12});
   Frame();
   EXPECT_TRUE(Near({0, 6, -12}, rig().position()));
