@@ -3,6 +3,7 @@
 // path, a key — can only ever be an argument and is never expanded.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <sstream>
 #include <string>
@@ -21,6 +22,12 @@ std::string ToText(const T& value) {
     return std::string(std::string_view(value));
   } else if constexpr (std::is_integral_v<T>) {
     return std::to_string(value);  // same text as a stream, without making one
+  } else if constexpr (std::is_floating_point_v<T>) {
+    // A stream's default for a number is %g with 6 digits: the same text, without making a stream
+    // (which cost a microsecond per number in a progress line logged every frame).
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
   } else {
     std::ostringstream out;
     out << value;
