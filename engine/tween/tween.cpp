@@ -67,14 +67,14 @@ Tween& Tween::SetUnscaledTime(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-  target_id_ = target ? target->id() : 0;
+  seldom_->target_id = target ? target->id() : 0;
   const auto* component = dynamic_cast<const Component*>(target);
-  target_owner_id_ = component && component->gameObject() ? component->gameObject()->id() : 0;
+  seldom_->target_owner_id = component && component->gameObject() ? component->gameObject()->id() : 0;
   return *this;
 }
 
 Tween& Tween::OnStart(Callback callback) {
-  on_start_ = std::move(callback);
+  seldom_->on_start = std::move(callback);
   return *this;
 }
 Tween& Tween::OnUpdate(Callback callback) {
@@ -82,16 +82,16 @@ Tween& Tween::OnUpdate(Callback callback) {
   return *this;
 }
 Tween& Tween::OnComplete(Callback callback) {
-  on_complete_ = std::move(callback);
+  seldom_->on_complete = std::move(callback);
   return *this;
 }
 Tween& Tween::OnKill(Callback callback) {
-  on_kill_ = std::move(callback);
+  seldom_->on_kill = std::move(callback);
   return *this;
 }
 
 bool Tween::HasTarget(const Object& object) const {
-  return object.id() == target_id_ || (target_owner_id_ != 0 && object.id() == target_owner_id_);
+  return object.id() == seldom_->target_id || (seldom_->target_owner_id != 0 && object.id() == seldom_->target_owner_id);
 }
 
 void Tween::SetDriven(const Object& driven) {
@@ -154,7 +154,7 @@ void Tween::Kill(bool complete) {
   killed_ = true;
   playing_ = false;
   Killed();
-  Invoke(on_kill_);
+  Invoke(seldom_->on_kill);
 }
 
 void Tween::Advance(double dt) {
@@ -181,7 +181,7 @@ void Tween::MoveTo(double position, bool fire) {
     }
     started_ = true;
     CaptureStart();
-    if (fire) Invoke(on_start_);
+    if (fire) Invoke(seldom_->on_start);
     if (killed_) return;
   }
   const double previous = position_;
@@ -189,9 +189,11 @@ void Tween::MoveTo(double position, bool fire) {
   const Place place = PlaceOf(position);
   // Stepping forward over loop ends finishes the loop it leaves first, so what happens at the end
   // of a loop (a sequence's last callbacks) is not skipped.
-  if (position > previous && duration_ > 0 && PlaceOf(previous).loop < place.loop) {
-    Apply({place.loop - 1, 1}, fire);
-    if (killed_) return;
+  if (loops_ != 1 && position > previous && duration_ > 0) {
+    if (const int left = PlaceOf(previous).loop; left < place.loop) {
+      Apply({left, 1}, fire);
+      if (killed_) return;
+    }
   }
   Apply(place, fire);
   if (killed_) return;
@@ -210,14 +212,14 @@ void Tween::Apply(Place place, bool fire) {
   const bool backwards = loop_type_ == LoopType::Yoyo && place.loop % 2 == 1;
   const double ratio = backwards ? 1 - place.ratio : place.ratio;
   ApplyAt(ease_ == Ease::Linear ? ratio : EaseValue(ease_, static_cast<float>(ratio)), place.loop, fire);
-  if (fire && !killed_) Invoke(on_update_);
+  if (fire && on_update_ && !killed_) Invoke(on_update_);
 }
 
 void Tween::Finish(bool fire) {
   complete_ = true;
   playing_ = false;
   if (!fire) return;
-  Invoke(on_complete_);
+  Invoke(seldom_->on_complete);
   if (auto_kill_ && !nested_) Kill();
 }
 

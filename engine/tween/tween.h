@@ -77,7 +77,7 @@ class Tween {
   bool unscaledTime() const { return unscaled_time_; }
   bool relative() const { return relative_; }
   // The target object while it is alive, else nullptr.
-  Object* target() const { return target_id_ ? Object::FindById(target_id_) : nullptr; }
+  Object* target() const { return seldom_->target_id ? Object::FindById(seldom_->target_id) : nullptr; }
   // True when object is this tween's target or the game object of its target component.
   bool HasTarget(const Object& object) const;
 
@@ -152,27 +152,34 @@ class Tween {
   bool ShownAtSlot(double slot_time) const;
   void Rewind();
 
-  double duration_;
-  Ease ease_;
-  int loops_ = 1;
-  LoopType loop_type_ = LoopType::Restart;
-  double delay_ = 0;
-  bool auto_kill_ = true;
-  bool unscaled_time_ = false;
-  bool relative_ = false;
-  ObjectId driven_id_ = 0;
-  ObjectId target_id_ = 0;
-  ObjectId target_owner_id_ = 0;  // the game object of a component target
-  Callback on_start_, on_update_, on_complete_, on_kill_;
-
-  double delay_left_ = 0;
+  // What every frame step reads comes first, together; what only making, killing and lookups
+  // touch is kept apart (seldom_), so 10 000 tweens cost little more memory traffic than the
+  // values they move.
   double position_ = 0;
+  double duration_;
+  double delay_left_ = 0;
+  ObjectId driven_id_ = 0;
+  std::uint64_t added_in_frame_ = 0;  // the frame it was handed to the system in
+  int loops_ = 1;
+  Ease ease_;
+  LoopType loop_type_ = LoopType::Restart;
   bool started_ = false;
   bool playing_ = true;
   bool complete_ = false;
   bool killed_ = false;
-  bool nested_ = false;                 // played by a sequence, not by the system
-  std::uint64_t added_in_frame_ = 0;  // the frame it was handed to the system in
+  bool nested_ = false;  // played by a sequence, not by the system
+  bool auto_kill_ = true;
+  bool unscaled_time_ = false;
+  bool relative_ = false;
+  double delay_ = 0;
+  Callback on_update_;
+
+  struct Seldom {
+    ObjectId target_id = 0;
+    ObjectId target_owner_id = 0;  // the game object of a component target
+    Callback on_start, on_complete, on_kill;
+  };
+  std::unique_ptr<Seldom> seldom_ = std::make_unique<Seldom>();
 };
 
 }  // namespace engine

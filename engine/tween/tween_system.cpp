@@ -63,12 +63,20 @@ void TweenSystem::Advance() {
   // Only the tweens held when the step began: ones added by callbacks wait for the next frame, and
   // the list is only shortened after the loop, so every index stays valid while callbacks run.
   const size_t held = tweens_.size();
+  bool any_gone = false;  // killed or moved into a sequence, before or during this step
   for (size_t i = 0; i < held; ++i) {
     Tween& tween = *tweens_[i];
-    if (tween.nested_ || tween.added_in_frame_ >= time.frameCount) continue;
+    if (tween.killed_ || tween.nested_) {
+      any_gone = true;
+      continue;
+    }
+    if (tween.added_in_frame_ >= time.frameCount) continue;
     tween.Advance(tween.unscaled_time_ ? time.unscaledDeltaTime : time.deltaTime);
+    any_gone = any_gone || tween.killed_ || tween.nested_;
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& tween) { return !tween->IsActive() || tween->nested_; });
+  if (any_gone) {
+    std::erase_if(tweens_, [](const std::shared_ptr<Tween>& tween) { return !tween->IsActive() || tween->nested_; });
+  }
 }
 
 }  // namespace engine
