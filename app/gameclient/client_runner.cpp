@@ -100,6 +100,7 @@ int RunClient(const RunOptions& given) {
   engine.Quit();
   status.reset();
   if (!environment->WriteNativeLog(&error)) return Fail(error);
+  if (!environment->FinishAudioOut(&error)) return Fail(error);
 
   RunOutcome outcome{engine.quitCode(), quit_asked ? "quit" : "frame budget spent", "", frame};
   if (update.verdict()) {

@@ -65,6 +65,8 @@ struct RunOptions {
   std::string native_answers;
   // Where the native calls made during the run are written, one per line, at exit; empty: nowhere.
   std::string native_log;
+  // Where the run's audio mix is written as it is made (16-bit PCM WAV, 48 kHz stereo); empty: nowhere.
+  std::string audio_out;
   engine::lua::ScriptLimits script_limits;  // wall time and heap each call into Lua may take
 };
 

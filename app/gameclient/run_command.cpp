@@ -74,6 +74,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--native-answers", options->native_answers,
                   "JSON answers of the desktop native side: {\"<class>\": {\"<method>\": value}}");
   run->add_option("--native-log", options->native_log, "Write the native calls of the run to FILE, one per line");
+  run->add_option("--audio-out", options->audio_out, "Write the mix of what the game played to FILE.wav (16-bit, 48 kHz stereo)");
   AddScriptLimitOptions(run, &options->script_limits);
   run->callback([run, options, screen, safe_area, dumps, exit_code] {
     if (!screen->empty() && !ParseScreen(*screen, &options->screen_width, &options->screen_height)) {

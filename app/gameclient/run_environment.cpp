@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "boot/game_launcher.h"
+#include "engine/audio/audio_file_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/whole_file.h"
 #include "engine/services/native_bridge.h"
@@ -59,6 +60,14 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
       return nullptr;
     }
   }
+  if (!options.audio_out.empty()) {
+    auto audio_out = engine::AudioFileOutput::Create(options.audio_out);
+    if (!audio_out) {
+      *error = audio_out.message();
+      return nullptr;
+    }
+    env->audio_out_ = std::move(*audio_out);
+  }
 
   Game::GameLauncher::SetOffline(options.offline);
   if (options.connect_timeout > 0) engine::WebSettings::SetConnectTimeout(options.connect_timeout);
@@ -69,7 +78,19 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
   return env;
 }
 
-void RunEnvironment::ApplyTo(engine::Engine& engine) const { engine.application().platform = application_platform_; }
+RunEnvironment::~RunEnvironment() = default;
+
+void RunEnvironment::ApplyTo(engine::Engine& engine) const {
+  engine.application().platform = application_platform_;
+  if (audio_out_) audio_out_->Attach(engine);
+}
+
+bool RunEnvironment::FinishAudioOut(std::string* error) {
+  if (!audio_out_) return true;
+  const engine::Status closed = audio_out_->Close();
+  if (!closed) *error = closed.message();
+  return closed.ok();
+}
 
 bool RunEnvironment::WriteNativeLog(std::string* error) {
   if (!native_log_.is_open()) return true;

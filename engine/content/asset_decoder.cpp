@@ -63,7 +63,7 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
     case ResourceType::Material:
       return ValueOrReason(Material::Parse(Text(bytes)), error);
     case ResourceType::AudioClip:
-      return AudioClip::FromWav(bytes, error);
+      return AudioClip::Decode(bytes, error);
     case ResourceType::Json:
       return JsonAsset::Parse(Text(bytes), error);
     case ResourceType::RuntimeSettings:

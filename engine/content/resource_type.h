@@ -16,7 +16,7 @@ enum class ResourceType : std::uint8_t {
   Sprite,           // a rectangle of a texture (Sprite)
   SpriteAtlas,      // named sprites over one texture (SpriteAtlas)
   Material,         // shader name, properties, keywords (Material)
-  AudioClip,        // a WAV sound (AudioClip)
+  AudioClip,        // a WAV, Ogg Vorbis or FLAC sound (AudioClip)
   Scene,            // a scene: an object template loaded as the active scene (SceneAsset)
   AssetBundle,      // a content bundle (AssetBundleResource)
   RuntimeSettings,  // the content system's runtime settings (RuntimeSettings)
@@ -30,7 +30,7 @@ std::string_view ResourceTypeName(ResourceType type);
 std::optional<ResourceType> ParseResourceType(std::string_view name);
 
 // The type of a content key by its file name: ".template.json" ObjectTemplate, ".mat.json" Material,
-// ".spriteatlas" SpriteAtlas, ".png" Texture, ".wav" AudioClip, ".scene.json" Scene, anything else
+// ".spriteatlas" SpriteAtlas, ".png" Texture, ".wav" / ".ogg" / ".flac" AudioClip, ".scene.json" Scene, anything else
 // TextAsset (case-sensitive, as the keys are).
 ResourceType ResourceTypeForKey(std::string_view key);
 

@@ -1,0 +1,65 @@
+// The mix's WAV file through libsndfile.
+#include "engine/audio/audio_file_output.h"
+
+#include <sndfile.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+namespace {
+Status WriteFailure(const std::string& path, const std::string& why) {
+  return Status(StatusCode::io_error, "cannot write the audio output " + path + ": " + why);
+}
+}  // namespace
+
+Result<std::unique_ptr<AudioFileOutput>> AudioFileOutput::Create(const std::string& path) {
+  SF_INFO info{};
+  info.samplerate = AudioSystem::kOutputFrequency;
+  info.channels = AudioSystem::kOutputChannels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) return WriteFailure(path, sf_strerror(nullptr));
+  // Louder than full scale clips instead of wrapping round to the other sign.
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  return std::unique_ptr<AudioFileOutput>(new AudioFileOutput(path, file));
+}
+
+AudioFileOutput::~AudioFileOutput() { (void)Close(); }
+
+void AudioFileOutput::Attach(Engine& engine) {
+  Detach();
+  engine_ = &engine;
+  engine.services().Get<AudioSystem>().SetOutput([this](std::span<const float> stereo) { Write(stereo); });
+}
+
+void AudioFileOutput::Detach() {
+  if (!engine_) return;
+  // The engine may be gone already (then its audio system went with it), or ending, its services
+  // being torn down.
+  if (Engine::HasCurrent() && &Engine::Current() == engine_) {
+    if (auto* system = engine_->services().Find<AudioSystem>()) system->SetOutput(nullptr);
+  }
+  engine_ = nullptr;
+}
+
+void AudioFileOutput::Write(std::span<const float> stereo) {
+  if (!file_ || stereo.empty()) return;
+  const auto frames = static_cast<sf_count_t>(stereo.size() / AudioSystem::kOutputChannels);
+  const sf_count_t written = sf_writef_float(file_, stereo.data(), frames);
+  if (written > 0) frames_written_ += static_cast<std::uint64_t>(written);
+  if (written != frames && failure_) failure_ = WriteFailure(path_, sf_strerror(file_));
+}
+
+Status AudioFileOutput::Close() {
+  Detach();
+  if (file_) {
+    if (sf_close(file_) != 0 && failure_) failure_ = WriteFailure(path_, "the file could not be closed");
+    file_ = nullptr;
+  }
+  return failure_;
+}
+
+}  // namespace engine
