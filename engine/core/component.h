@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/object.h"
 #include "engine/core/task.h"
@@ -24,17 +26,42 @@ class FieldReader;
 
 // Declares a component's type name: the full name ("Common.Utils.CoroutineController") by which
 // templates, type-name lookups and messages find it. Lookups accept the full or the last segment.
-#define ENGINE_COMPONENT(FullName)                                            \
- public:                                                                      \
-  static constexpr const char* kTypeName = FullName;                          \
-  const char* TypeName() const override { return kTypeName; }                 \
-                                                                              \
+#define ENGINE_COMPONENT(FullName)                                                                   \
+ public:                                                                                             \
+  static constexpr const char* kTypeName = FullName;                                                 \
+  const char* TypeName() const override { return kTypeName; }                                        \
+  unsigned FrameHooks() const override {                                                             \
+    using Self = std::remove_cvref_t<decltype(*this)>;                                               \
+    /* a subclass that declares no type of its own may override what Self does not: visit it all */ \
+    if (typeid(*this) != typeid(Self)) return ::engine::kAllFrameHooks;                              \
+    return ::engine::FrameHooksOf<decltype(&Self::Update), decltype(&Self::LateUpdate),             \
+                                  decltype(&Self::FixedUpdate)>();                                   \
+  }                                                                                                  \
+                                                                                                     \
  private:
+
+// The per-frame hooks a component type overrides. The frame loop visits a component only in the
+// steps it has a hook for, so a scene of a thousand colliders pays for no empty Update calls.
+enum FrameHook : unsigned { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4, kAllFrameHooks = 7 };
+
+class Component;
+
+// From the types of &T::Update, &T::LateUpdate and &T::FixedUpdate: a hook still Component's own
+// is one T does not override.
+template <typename UpdateFn, typename LateUpdateFn, typename FixedUpdateFn>
+constexpr unsigned FrameHooksOf() {
+  using Inherited = void (Component::*)();
+  return (std::is_same_v<UpdateFn, Inherited> ? 0u : kUpdateHook) |
+         (std::is_same_v<LateUpdateFn, Inherited> ? 0u : kLateUpdateHook) |
+         (std::is_same_v<FixedUpdateFn, Inherited> ? 0u : kFixedUpdateHook);
+}
 
 class Component : public Object {
  public:
   static constexpr const char* kTypeName = "Component";
   virtual const char* TypeName() const { return kTypeName; }
+  // The FrameHook bits of this component's type (all of them for a type that declares none).
+  virtual unsigned FrameHooks() const { return kAllFrameHooks; }
   // True when name is this component's full type name or its last dotted segment.
   bool IsTypeNamed(const std::string& name) const;
 

@@ -35,7 +35,7 @@ Engine::~Engine() {
   }
   tasks_.clear();
   roots_.clear();
-  components_.clear();
+  ClearComponentLists();
   objects_.clear();
   services_.TearDown();
   std::erase(LiveEngines(), this);
@@ -56,7 +56,14 @@ GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object) {
   return objects_.back().get();
 }
 
-void Engine::RegisterComponent(Component* component) { components_.push_back(component); }
+void Engine::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  unstarted_.push_back(component);
+  const unsigned hooks = component->FrameHooks();
+  if (hooks & kUpdateHook) update_hooks_.push_back(component);
+  if (hooks & kLateUpdateHook) late_update_hooks_.push_back(component);
+  if (hooks & kFixedUpdateHook) fixed_update_hooks_.push_back(component);
+}
 
 int Engine::AddSystem(FrameStage stage, std::function<void()> system) {
   systems_.push_back({next_system_id_, stage, std::move(system)});
@@ -110,8 +117,8 @@ void Engine::RunFixedSteps() {
     fixed_accumulator_ -= time_.fixedDeltaTime;
     ++steps;
     RunStage(FrameStage::Physics);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
+    for (size_t i = 0, n = fixed_update_hooks_.size(); i < n; ++i) {
+      Component* c = fixed_update_hooks_[i];
       if (c->IsAlive() && c->started_ && c->enable_notified_) c->FixedUpdate();
     }
   }
@@ -119,23 +126,30 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStartAndUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+  // Components made by a Start or Update hook wait for the next frame: both loops stop at what
+  // existed when the step began.
+  const size_t unstarted = unstarted_.size();
+  const size_t updating = update_hooks_.size();
+  for (size_t i = 0; i < unstarted; ++i) {
+    Component* c = unstarted_[i];
     if (c->IsAlive() && c->enable_notified_ && !c->started_) {
       c->started_ = true;
       c->Start();
     }
   }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+  // Those still waiting (disabled, inactive) stay, in order, ahead of any made meanwhile.
+  const auto waiting_end = std::remove_if(unstarted_.begin(), unstarted_.begin() + static_cast<std::ptrdiff_t>(unstarted),
+                                          [](const Component* c) { return !c->IsAlive() || c->started_; });
+  unstarted_.erase(waiting_end, unstarted_.begin() + static_cast<std::ptrdiff_t>(unstarted));
+  for (size_t i = 0; i < updating; ++i) {
+    Component* c = update_hooks_[i];
     if (c->IsAlive() && c->enable_notified_ && c->started_) c->Update();
   }
 }
 
 void Engine::RunLateUpdate() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0, n = late_update_hooks_.size(); i < n; ++i) {
+    Component* c = late_update_hooks_[i];
     if (c->IsAlive() && c->enable_notified_ && c->started_) c->LateUpdate();
   }
 }
@@ -241,6 +255,9 @@ void Engine::FinishDestroy(Component* c) {
 }
 
 void Engine::EndOfFrame() {
+  // Whatever dies goes through pending_destroy_, so a frame that destroyed nothing has nothing to
+  // free (and skips walking every object and component).
+  const bool anything_died = !pending_destroy_.empty();
   // Hooks may destroy more: keep going until nothing is pending.
   while (!pending_destroy_.empty()) {
     std::vector<Component*> batch;
@@ -248,13 +265,27 @@ void Engine::EndOfFrame() {
     for (Component* c : batch) FinishDestroy(c);
   }
   FreeDeadTasks();
-  std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+  if (!anything_died) return;
+  ForgetDeadComponents();
   for (auto& object : objects_) {
     if (object->IsAlive()) {
       std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
     }
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+}
+
+void Engine::ForgetDeadComponents() {
+  const auto dead = [](const Component* c) { return !c->IsAlive(); };
+  for (auto* list : {&components_, &unstarted_, &update_hooks_, &late_update_hooks_, &fixed_update_hooks_}) {
+    std::erase_if(*list, dead);
+  }
+}
+
+void Engine::ClearComponentLists() {
+  for (auto* list : {&components_, &unstarted_, &update_hooks_, &late_update_hooks_, &fixed_update_hooks_}) {
+    list->clear();
+  }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -294,7 +325,7 @@ void Engine::Quit() {
   pending_destroy_.clear();
   roots_.clear();
   FreeDeadTasks();
-  components_.clear();
+  ClearComponentLists();
   objects_.clear();
 }
 

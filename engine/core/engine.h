@@ -135,6 +135,8 @@ class Engine {
   void RunTasks();
   void RunLateUpdate();
   void EndOfFrame();
+  void ForgetDeadComponents();
+  void ClearComponentLists();
   void ResumeTask(ScheduledTask& task);
   void FreeDeadTasks();
   void FinishDestroy(Component* component);
@@ -152,6 +154,12 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;  // creation order; dead entries removed at end of frame
+  // Subsequences of components_, in the same order: those not yet started, and those whose type
+  // has each per-frame hook (Component::FrameHooks).
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> update_hooks_;
+  std::vector<Component*> late_update_hooks_;
+  std::vector<Component*> fixed_update_hooks_;
   std::vector<Component*> pending_destroy_;
   std::vector<ScheduledTask> tasks_;
   std::vector<System> systems_;

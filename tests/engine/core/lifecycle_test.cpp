@@ -182,3 +182,44 @@ TEST_F(LifecycleTest, NewSceneDestroysItsObjectsButKeepsSurvivors) {
   EXPECT_EQ(engine::GameObject::Find("gone"), nullptr);
   EXPECT_EQ(engine::GameObject::Create("fresh")->scene(), engine_->activeScene());
 }
+
+namespace {
+
+// Overrides only Update; the frame loop need not visit it for the other per-frame hooks.
+class UpdateOnly : public engine::Component {
+  ENGINE_COMPONENT("Tests.UpdateOnly")
+
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+// Declares no type of its own: what it overrides must still run.
+class LateOnTop : public UpdateOnly {
+ public:
+  int late_updates = 0;
+
+ protected:
+  void LateUpdate() override { ++late_updates; }
+};
+
+class NoFrameHooks : public engine::Component {
+  ENGINE_COMPONENT("Tests.NoFrameHooks")
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, TheFrameLoopVisitsAComponentForTheHooksItsTypeOverrides) {
+  engine::GameObject* o = engine::GameObject::Create("o");
+  EXPECT_EQ(o->AddComponent<NoFrameHooks>()->FrameHooks(), 0u);
+  EXPECT_EQ(o->AddComponent<UpdateOnly>()->FrameHooks(), unsigned{engine::kUpdateHook});
+  EXPECT_EQ(o->transform()->FrameHooks(), 0u);
+  auto* late = o->AddComponent<LateOnTop>();
+  EXPECT_EQ(late->FrameHooks(), unsigned{engine::kAllFrameHooks});
+  Step();
+  Step();
+  EXPECT_EQ(late->updates, 2);
+  EXPECT_EQ(late->late_updates, 2);
+}
