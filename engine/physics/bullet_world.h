@@ -49,6 +49,8 @@ struct CollisionWorld::Impl {
   bool Update(ColliderBody& body);
   // The box around the bounded shapes and the list of planes, from the bodies as built.
   void GatherExtent();
+  // Grows the box around the bounded shapes to take in `box`.
+  void IncludeInExtent(const Bounds& box);
 };
 
 }  // namespace engine

@@ -63,14 +63,20 @@ void CollisionWorld::Impl::GatherExtent() {
   for (const ColliderBody& body : bodies) {
     if (body.built.kind == ColliderShape::Kind::Plane) {
       planes.push_back(body.built);
-    } else if (!has_bounded) {
-      bounded = body.bounds;
-      has_bounded = true;
     } else {
-      bounded.Encapsulate(body.bounds.min());
-      bounded.Encapsulate(body.bounds.max());
+      IncludeInExtent(body.bounds);
     }
   }
+}
+
+void CollisionWorld::Impl::IncludeInExtent(const Bounds& box) {
+  if (!has_bounded) {
+    bounded = box;
+    has_bounded = true;
+    return;
+  }
+  bounded.Encapsulate(box.min());
+  bounded.Encapsulate(box.max());
 }
 
 CollisionWorld::CollisionWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
@@ -139,12 +145,19 @@ void CollisionWorld::Sync() {
   Impl& w = *impl_;
   std::uint64_t stamp = Transform::ChangeStamp();
   if (!w.changed && stamp == w.synced_stamp) return;
-  bool extent_changed = w.changed;
+  // The extent only bounds how far a ray is followed, so a box that grows to take in what moved stays
+  // right; it is gathered afresh (shrinking again) when bodies come, go or change shape, or a plane moves.
+  bool regather = w.changed;
   for (ColliderBody& body : w.bodies) {
     if (!body.dimensions_changed && !MovedSince(body.transform, w.synced_stamp)) continue;
-    if (w.Update(body)) extent_changed = true;
+    if (!w.Update(body)) continue;
+    if (body.built.kind == ColliderShape::Kind::Plane) {
+      regather = true;
+    } else {
+      w.IncludeInExtent(body.bounds);
+    }
   }
-  if (extent_changed) w.GatherExtent();
+  if (regather) w.GatherExtent();
   w.changed = false;
   w.synced_stamp = stamp;
 }

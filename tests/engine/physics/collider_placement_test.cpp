@@ -46,6 +46,18 @@ TEST_F(PhysicsTest, ACastFindsTheColliderWhereItsTransformNowIs) {
   EXPECT_EQ(FirstHit({13, 10, -20}, down), "Box");
 }
 
+// An unlimited cast is followed as far as the colliders reach, so that reach must follow a collider
+// that moves far out, and a cast that starts far away must still come back to the others.
+TEST_F(PhysicsTest, AnUnlimitedCastReachesAColliderMovedFarOut) {
+  Box("Near", {0, 0, 0});
+  engine::BoxCollider* far = Box("Far", {0, 0, 0});
+  far->transform()->SetPosition({0, 0, 0});
+  ASSERT_EQ(FirstHit({0, 10, 0}, {0, -1, 0}), "Near");
+  far->transform()->SetPosition({5000, 0, 0});
+  EXPECT_EQ(FirstHit({4000, 0, 0}, {1, 0, 0}), "Far");
+  EXPECT_EQ(FirstHit({-9000, 0, 0}, {1, 0, 0}), "Near");
+}
+
 TEST_F(PhysicsTest, SpheresScaleByTheirLargestAxisAndPlanesTurnWithTheirObject) {
   engine::SphereCollider* ball = Sphere("Ball", {0, 0, 0}, 1);
   ball->transform()->SetLocalScale({1, 3, 2});
