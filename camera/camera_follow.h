@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "camera/screen_density.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
@@ -43,9 +44,8 @@ class CameraFollow : public engine::Component {
 
  public:
   static constexpr const char* TAG_CAMERA_ENTITY = "TAG_CAMERA_ENTITY";
-  static constexpr int kInterfaceLayer = 5;
-  // Density used when the screen reports 0 dpi: the baseline density of phone screens.
-  static constexpr float kFallbackDpi = 160;
+  static constexpr int kInterfaceLayer = Game::Camera::kInterfaceLayer;
+  static constexpr float kFallbackDpi = Game::Camera::kFallbackDpi;
   // No zoom step brings the distance below this.
   static constexpr float kMinDistance = 0.1f;
   static constexpr int kFocusCandidateCount = 5;

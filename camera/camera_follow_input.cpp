@@ -33,11 +33,6 @@ float CalcLenDif(Vector2 last1, Vector2 last2, Vector2 current1, Vector2 current
   return (last2 - last1).Magnitude() - (current2 - current1).Magnitude();
 }
 
-float ScreenDpi() {
-  const float dpi = engine::Engine::Current().screen().dpi;
-  return dpi > 0 ? dpi : CameraFollow::kFallbackDpi;
-}
-
 }  // namespace
 
 void CameraFollow::Update() {

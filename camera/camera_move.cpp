@@ -218,9 +218,4 @@ bool CameraMove::IsCameraMoving(double threshold) const {
          std::fabs(m_Velocity.z) >= threshold;
 }
 
-float CameraMove::ScreenDpi() {
-  const float dpi = engine::Engine::Current().screen().dpi;
-  return dpi > 0 ? dpi : kFallbackDpi;
-}
-
 }  // namespace Game::Camera

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "camera/screen_density.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
@@ -39,9 +40,8 @@ class CameraMove : public engine::Component {
 
  public:
   static constexpr const char* TAG_CANVAS_UI = "TAG_CANVAS_UI";
-  static constexpr int kInterfaceLayer = 5;
-  // Density used when the screen reports 0 dpi: the baseline density of phone screens.
-  static constexpr float kFallbackDpi = 160;
+  static constexpr int kInterfaceLayer = Game::Camera::kInterfaceLayer;
+  static constexpr float kFallbackDpi = Game::Camera::kFallbackDpi;
   // A finger held still longer than this stops the glide.
   static constexpr std::int32_t kStopHoldMilliseconds = 100;
 
@@ -98,7 +98,6 @@ class CameraMove : public engine::Component {
   void ClampToMoveArea(engine::Transform& entity);
   // The glide velocity of a drag of `offset` over this frame; unchanged when the frame time is 0.
   void SetVelocityFromDrag(engine::Vector3 offset);
-  static float ScreenDpi();
 
   engine::Ref<engine::GameObject> m_entity;
   engine::Ref<engine::GameObject> m_follower;
