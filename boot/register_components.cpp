@@ -11,14 +11,18 @@
 #include "boot/text_localization.h"
 #include "boot/tips_helper.h"
 #include "camera/camera_components.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/tween/register_tween_components.h"
 
 namespace Game {
 
 void RegisterFrameworkComponents() {
   engine::RegisterEngineComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterTweenComponents();
+  engine::RegisterAudioComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
