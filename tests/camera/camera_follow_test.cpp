@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/camera/interface_button.h"
 #include "camera/camera_follow.h"
 #include "camera/camera_move.h"
 #include "engine/camera/camera.h"
@@ -424,21 +425,9 @@ TEST_F(CameraFollowTest, PlacementOrdersTheEntitysCanvasPanels) {
 class CameraFollowInterfaceTest : public CameraFollowTest {
  protected:
   CameraFollowInterfaceTest() {
-    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    GameObject* canvas = GameObject::Create("Canvas", true);
-    canvas->SetLayer(CameraFollow::kInterfaceLayer);
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    button_ = GameObject::Create("Button", true);
-    button_->transform()->SetParent(canvas->transform(), false);
-    auto* rect = static_cast<engine::RectTransform*>(button_->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({400, 400});
-    button_->AddComponent<engine::Image>();
-    button_->AddComponent<engine::Button>();
+    const cameratest::InterfaceButton made = cameratest::MakeInterfaceButton();
+    made.canvas->SetLayer(CameraFollow::kInterfaceLayer);
+    button_ = made.button;
     Frame();
   }
   // Presses and releases the primary mouse button at `at`, leaving the pointer there.

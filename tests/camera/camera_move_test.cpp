@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/camera/interface_button.h"
 #include "camera/camera_follow.h"
 #include "camera/camera_move.h"
 #include "engine/camera/camera.h"
@@ -314,21 +315,9 @@ TEST_F(CameraMoveTest, StoppedTimeAndAZeroDpiGiveNoNaN) {
 class CameraMoveInterfaceTest : public CameraMoveTest {
  protected:
   CameraMoveInterfaceTest() {
-    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    GameObject* canvas = GameObject::Create("Canvas", true);
-    canvas->SetTag(CameraMove::TAG_CANVAS_UI);
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    button_ = GameObject::Create("Button", true);
-    button_->transform()->SetParent(canvas->transform(), false);
-    auto* rect = static_cast<engine::RectTransform*>(button_->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({400, 400});
-    button_->AddComponent<engine::Image>();
-    button_->AddComponent<engine::Button>();
+    const cameratest::InterfaceButton made = cameratest::MakeInterfaceButton();
+    made.canvas->SetTag(CameraMove::TAG_CANVAS_UI);
+    button_ = made.button;
     // A rig finds the canvas when it is created: make one now that the canvas exists.
     StartFreshRig("InterfaceRig");
   }
