@@ -1,9 +1,8 @@
 // The mix's WAV file through libsndfile.
 #include "engine/audio/audio_file_output.h"
 
-#include <sndfile.h>
-
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sndfile_library.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -15,15 +14,18 @@ Status WriteFailure(const std::string& path, const std::string& why) {
 }  // namespace
 
 Result<std::unique_ptr<AudioFileOutput>> AudioFileOutput::Create(const std::string& path) {
+  std::string unavailable;
+  const sndfile::Api* sf = sndfile::Library(&unavailable);
+  if (!sf) return WriteFailure(path, unavailable);
   SF_INFO info{};
   info.samplerate = AudioSystem::kOutputFrequency;
   info.channels = AudioSystem::kOutputChannels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) return WriteFailure(path, sf_strerror(nullptr));
+  SNDFILE* file = sf->open(path.c_str(), SFM_WRITE, &info);
+  if (!file) return WriteFailure(path, sf->strerror(nullptr));
   // Louder than full scale clips instead of wrapping round to the other sign.
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  sf_command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  sf->command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  sf->command(file, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
   return std::unique_ptr<AudioFileOutput>(new AudioFileOutput(path, file));
 }
 
@@ -48,15 +50,17 @@ void AudioFileOutput::Detach() {
 void AudioFileOutput::Write(std::span<const float> stereo) {
   if (!file_ || stereo.empty()) return;
   const auto frames = static_cast<sf_count_t>(stereo.size() / AudioSystem::kOutputChannels);
-  const sf_count_t written = sf_writef_float(file_, stereo.data(), frames);
+  // The file was opened through the library, so it is loaded.
+  const sndfile::Api* sf = sndfile::Library(nullptr);
+  const sf_count_t written = sf->writef_float(file_, stereo.data(), frames);
   if (written > 0) frames_written_ += static_cast<std::uint64_t>(written);
-  if (written != frames && failure_) failure_ = WriteFailure(path_, sf_strerror(file_));
+  if (written != frames && failure_) failure_ = WriteFailure(path_, sf->strerror(file_));
 }
 
 Status AudioFileOutput::Close() {
   Detach();
   if (file_) {
-    if (sf_close(file_) != 0 && failure_) failure_ = WriteFailure(path_, "the file could not be closed");
+    if (sndfile::Library(nullptr)->close(file_) != 0 && failure_) failure_ = WriteFailure(path_, "the file could not be closed");
     file_ = nullptr;
   }
   return failure_;

@@ -1,7 +1,7 @@
 // Sound decoding through libsndfile's virtual I/O over a byte span.
 #include "engine/audio/sound_decoder.h"
 
-#include <sndfile.h>
+#include "engine/audio/sndfile_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,17 +62,21 @@ int StoredBits(int format) {
 Status Failure(const std::string& why) { return Status(StatusCode::invalid_data, "cannot decode the sound: " + why); }
 
 struct CloseFile {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  const sndfile::Api* sf;
+  void operator()(SNDFILE* file) const { sf->close(file); }
 };
 
 }  // namespace
 
 Result<WavData> DecodeSound(std::span<const std::uint8_t> bytes) {
+  std::string unavailable;
+  const sndfile::Api* sf = sndfile::Library(&unavailable);
+  if (!sf) return Failure(unavailable);
   SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   MemoryFile source{bytes};
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, CloseFile> file(sf_open_virtual(&io, SFM_READ, &info, &source));
-  if (!file) return Failure(sf_strerror(nullptr));
+  std::unique_ptr<SNDFILE, CloseFile> file(sf->open_virtual(&io, SFM_READ, &info, &source), CloseFile{sf});
+  if (!file) return Failure(sf->strerror(nullptr));
   if (info.channels < 1 || info.channels > kMaxChannels) return Failure("bad channel count " + std::to_string(info.channels));
   if (info.samplerate < 1 || info.samplerate > kMaxFrequency) return Failure("bad sample rate " + std::to_string(info.samplerate));
 
@@ -86,11 +90,11 @@ Result<WavData> DecodeSound(std::span<const std::uint8_t> bytes) {
   sound.data.reserve(static_cast<std::size_t>(hinted) * static_cast<std::size_t>(info.channels));
   std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
   for (;;) {
-    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+    const sf_count_t got = sf->readf_float(file.get(), chunk.data(), kChunkFrames);
     if (got <= 0) break;
     sound.data.insert(sound.data.end(), chunk.begin(), chunk.begin() + got * info.channels);
   }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR) return Failure(sf_strerror(file.get()));
+  if (sf->error(file.get()) != SF_ERR_NO_ERROR) return Failure(sf->strerror(file.get()));
   // Float files may hold samples beyond full scale; a clip keeps to -1..1 as integer files do.
   for (float& v : sound.data) v = std::clamp(v, -1.0f, 1.0f);
   sound.samples = sound.data.size() / static_cast<std::size_t>(info.channels);
