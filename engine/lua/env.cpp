@@ -1,4 +1,5 @@
 // LuaEnv: creating and closing the state, module searchers, chunks, tables and per-frame upkeep.
+#include "engine/lua/engine_random.h"
 #include "engine/lua/env.h"
 
 #include <cstdio>
@@ -78,6 +79,7 @@ LuaEnv::LuaEnv(Options options) : core_(std::make_shared<detail::EnvCore>()), op
   lua_atpanic(L, &Panic);
   lua_pushcfunction(L, &detail::MessageHandler);  // stays at index 1 (see CallScope)
   luaL_openlibs(L);
+  InstallEngineRandom(L);
   if (!options.systemPaths) {
     lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
     lua_getfield(L, -1, LUA_LOADLIBNAME);
