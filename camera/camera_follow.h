@@ -44,8 +44,6 @@ class CameraFollow : public engine::Component {
 
  public:
   static constexpr const char* TAG_CAMERA_ENTITY = "TAG_CAMERA_ENTITY";
-  static constexpr int kInterfaceLayer = Game::Camera::kInterfaceLayer;
-  static constexpr float kFallbackDpi = Game::Camera::kFallbackDpi;
   // No zoom step brings the distance below this.
   static constexpr float kMinDistance = 0.1f;
   static constexpr int kFocusCandidateCount = 5;

@@ -40,8 +40,6 @@ class CameraMove : public engine::Component {
 
  public:
   static constexpr const char* TAG_CANVAS_UI = "TAG_CANVAS_UI";
-  static constexpr int kInterfaceLayer = Game::Camera::kInterfaceLayer;
-  static constexpr float kFallbackDpi = Game::Camera::kFallbackDpi;
   // A finger held still longer than this stops the glide.
   static constexpr std::int32_t kStopHoldMilliseconds = 100;
 

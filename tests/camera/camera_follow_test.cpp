@@ -21,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "presentation/canvas_3d.h"
+#include "tests/engine/math/rotation_matchers.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;
@@ -32,14 +33,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 
-::testing::AssertionResult Near(Vector3 expected, Vector3 actual, float tolerance = 1e-3f) {
-  if (std::fabs(expected.x - actual.x) <= tolerance && std::fabs(expected.y - actual.y) <= tolerance &&
-      std::fabs(expected.z - actual.z) <= tolerance) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
-                                       << "), got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
+using mathtest::Near;
 
 // Angles compared on the circle: 359.9999 is 0.
 float AngleGap(float a, float b) { return std::fabs(engine::Mathf::DeltaAngle(a, b)); }
@@ -172,7 +166,7 @@ TEST_F(CameraFollowTest, PinchZoomsByTheChangeInSpreadPerInch) {
     SCOPED_TRACE(dpi);
     engine_->screen().dpi = dpi;
     ResetDistance(20);
-    const float step = 40 / (dpi > 0 ? dpi : CameraFollow::kFallbackDpi) * 30;
+    const float step = 40 / (dpi > 0 ? dpi : Game::Camera::kFallbackDpi) * 30;
     feed().BeginTouch(0, {440, 960});
     feed().BeginTouch(1, {640, 960});
     Frame();
@@ -426,7 +420,7 @@ class CameraFollowInterfaceTest : public CameraFollowTest {
  protected:
   CameraFollowInterfaceTest() {
     const cameratest::InterfaceButton made = cameratest::MakeInterfaceButton();
-    made.canvas->SetLayer(CameraFollow::kInterfaceLayer);
+    made.canvas->SetLayer(Game::Camera::kInterfaceLayer);
     button_ = made.button;
     Frame();
   }
@@ -449,9 +443,9 @@ TEST_F(CameraFollowInterfaceTest, WheelOverASelectedInterfaceObjectDoesNotZoom) 
     bool zooms;
   };
   const Case cases[] = {
-      {"over, selected on layer 5", CameraFollow::kInterfaceLayer, {100, 100}, false},
+      {"over, selected on layer 5", Game::Camera::kInterfaceLayer, {100, 100}, false},
       {"over, selected on layer 0", 0, {100, 100}, true},
-      {"beside the button", CameraFollow::kInterfaceLayer, {700, 700}, true},
+      {"beside the button", Game::Camera::kInterfaceLayer, {700, 700}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,7 +462,7 @@ TEST_F(CameraFollowInterfaceTest, WheelOverASelectedInterfaceObjectDoesNotZoom) 
 }
 
 TEST_F(CameraFollowInterfaceTest, PinchOverASelectedInterfaceObjectDoesNotZoom) {
-  button_->SetLayer(CameraFollow::kInterfaceLayer);
+  button_->SetLayer(Game::Camera::kInterfaceLayer);
   feed().MoveMouse({700, 700});  // the mouse is beside the button: the fingers are asked about
   ResetDistance(20);
   feed().BeginTouch(0, {100, 100});
@@ -485,7 +479,7 @@ TEST_F(CameraFollowInterfaceTest, PinchOverASelectedInterfaceObjectDoesNotZoom) 
 }
 
 TEST_F(CameraFollowInterfaceTest, OrbitIsNotBlockedOverTheInterface) {
-  button_->SetLayer(CameraFollow::kInterfaceLayer);
+  button_->SetLayer(Game::Camera::kInterfaceLayer);
   follow_->m_EnableRotate = true;
   ClickMouse({100, 100});
   feed().MouseDown(1);

@@ -20,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/widgets.h"
+#include "tests/engine/math/rotation_matchers.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;
@@ -34,14 +35,7 @@ constexpr float kDt = 0.02f;
 constexpr float kDpi = 100;
 constexpr float kEntityHeight = 3;
 
-::testing::AssertionResult Near(Vector3 expected, Vector3 actual, float tolerance = 1e-3f) {
-  if (std::fabs(expected.x - actual.x) <= tolerance && std::fabs(expected.y - actual.y) <= tolerance &&
-      std::fabs(expected.z - actual.z) <= tolerance) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
-                                       << "), got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
+using mathtest::Near;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -332,8 +326,8 @@ TEST_F(CameraMoveInterfaceTest, ADragOverAnInterfaceLayerObjectPansNothing) {
     bool pans;
   };
   const Case cases[] = {
-      {"selected on layer 5", CameraMove::kInterfaceLayer, false, false},
-      {"hit on layer 5, nothing selected", CameraMove::kInterfaceLayer, true, false},
+      {"selected on layer 5", Game::Camera::kInterfaceLayer, false, false},
+      {"hit on layer 5, nothing selected", Game::Camera::kInterfaceLayer, true, false},
       {"on layer 0", 0, false, true},
   };
   for (const Case& c : cases) {
@@ -350,7 +344,7 @@ TEST_F(CameraMoveInterfaceTest, ADragOverAnInterfaceLayerObjectPansNothing) {
 }
 
 TEST_F(CameraMoveInterfaceTest, ADragBesideTheInterfacePans) {
-  button_->SetLayer(CameraMove::kInterfaceLayer);
+  button_->SetLayer(Game::Camera::kInterfaceLayer);
   PressFinger({600, 600});
   DragTo({700, 600});
   EXPECT_TRUE(Near({-5, kEntityHeight, 0}, EntityAt()));
