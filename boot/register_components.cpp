@@ -11,10 +11,14 @@
 #include "boot/text_localization.h"
 #include "boot/tips_helper.h"
 #include "camera/camera_components.h"
+#include "engine/anim/register_animation_components.h"
+#include "engine/anim/register_timeline_components.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/tween/register_tween_components.h"
+#include "presentation/animation_util_bindings.h"
+#include "presentation/pointer_bindings.h"
 
 namespace Game {
 
@@ -23,6 +27,8 @@ void RegisterFrameworkComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterTweenComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterAnimationComponents();
+  engine::RegisterTimelineComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
@@ -34,6 +40,8 @@ void RegisterFrameworkComponents() {
   engine::ComponentRegistry::Register<SDK::Crashlog>();
   engine::ComponentRegistry::Register<FpsUI>();
   Camera::RegisterCameraComponents();
+  Common::Utils::RegisterAnimationUtilComponents();
+  Common::Utils::RegisterPointerComponents();
 }
 
 }  // namespace Game

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/lua/value.h"
 #include "engine/services/system_services.h"
-#include "platform/script_events.h"
+#include "base/script_events.h"
 
 namespace Game::Plat {
 
@@ -20,7 +20,7 @@ constexpr const char* kAdEndEvent = "EVENT_AD_END";
 void SendAdEnd(const engine::lua::LuaValues& results) {
   engine::lua::LuaValues args{engine::lua::LuaValue(kAdEndEvent)};
   args.insert(args.end(), results.begin(), results.end());
-  SendScriptEvent(args);
+  Common::Utils::SendScriptEvent(args);
 }
 
 // RFC 3986 percent-encoding: unreserved characters stay, every other byte becomes %XX.

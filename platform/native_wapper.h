@@ -7,7 +7,7 @@
 #include "base/u_global_singleton.h"
 #include "engine/core/log.h"
 #include "engine/lua/value.h"
-#include "platform/script_events.h"
+#include "base/script_events.h"
 
 namespace Game::Plat {
 
@@ -22,7 +22,7 @@ class NativeWapper : public Common::Template::UGlobalSingleton<T> {
  protected:
   // Sends T::kEventName with the message to the scripts (script_events.h).
   void ForwardToScripts(const std::string& message) {
-    SendScriptEvent({engine::lua::LuaValue(T::kEventName), engine::lua::LuaValue(message)});
+    Common::Utils::SendScriptEvent({engine::lua::LuaValue(T::kEventName), engine::lua::LuaValue(message)});
   }
 
   void Init() override {

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "audio/audio_bindings.h"
 #include "base/game_define_bindings.h"
 #include "camera/camera_bindings.h"
 #include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/registry.h"
 #include "net/net_bindings.h"
 #include "platform/platform_bindings.h"
+#include "presentation/animation_util_bindings.h"
+#include "presentation/motion_bindings.h"
+#include "presentation/pointer_bindings.h"
 #include "resources/resources_bindings.h"
 #include "storage/storage_bindings.h"
 
@@ -27,6 +31,10 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   engine::lua::bindings::RegisterEngineAppApi(registry);
   engine::lua::bindings::RegisterEngineObjectsApi(registry);
   engine::lua::bindings::RegisterEngineUiApi(registry);
+  engine::lua::bindings::RegisterEngineAudioApi(registry);
+  engine::lua::bindings::RegisterEngineAnimationApi(registry);
+  engine::lua::bindings::RegisterEngineTimelineApi(registry);
+  engine::lua::bindings::RegisterEngineEventsApi(registry);
   RegisterStorageApi(registry);
   RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);
@@ -34,6 +42,10 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterNetApi(registry);
   RegisterPlatformApi(registry);
   RegisterCameraApi(registry);
+  RegisterAudioApi(registry);
+  RegisterMotionApi(registry);
+  RegisterAnimationUtilApi(registry);
+  RegisterPointerApi(registry);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // ScriptManager: forwarding the component's hooks to the script's lifecycle functions.
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "platform/script_events.h"
+#include "base/script_events.h"
 #include "script/script_manager.h"
 
 namespace Common::Utils {
 
 void ScriptManager::Init() {
   // Through the live manager: once it went (or the application quit), events are dropped.
-  Game::Plat::SetScriptEventSink([](const engine::lua::LuaValues& args) {
+  Common::Utils::SetScriptEventSink([](const engine::lua::LuaValues& args) {
     if (ScriptManager* live = _Instance.get()) live->DispathcLuaEvent(args);
   });
 }
@@ -44,7 +44,7 @@ void ScriptManager::OnDisable() {
 }
 
 void ScriptManager::OnDestroy() {
-  if (!_Instance || _Instance.get() == this) Game::Plat::SetScriptEventSink({});
+  if (!_Instance || _Instance.get() == this) Common::Utils::SetScriptEventSink({});
   Reset();
   m_pPause = {};
   if (env_) {

@@ -2,8 +2,8 @@
 // resource manager, forgets the listed modules, runs `require 'Main'` and picks up the lifecycle
 // globals; from then on the component forwards frame, pause and quit to them. Every `require` goes
 // through CustomLoader, which maps a module name to a content key. DispathcLuaEvent is the one
-// event channel from host code to scripts; while a manager is there it is also the device layer's
-// (platform/script_events.h). The restart's progress goes to the sink the launcher installs.
+// event channel from host code to scripts; while a manager is there it is also the lower layers'
+// (base/script_events.h). The restart's progress goes to the sink the launcher installs.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 // The engine's facilities as scripts see them: the engine.* script classes and the engine they reach.
 //
-// Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp and engine_ui_bindings.cpp.
+// Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp, engine_ui_bindings.cpp,
+// engine_audio_bindings.cpp, engine_animation_bindings.cpp, engine_timeline_bindings.cpp and
+// engine_events_bindings.cpp.
 //
 // Every class reads the running engine (Engine::Current()); with none running, a use raises
 // "no engine is running". Engine objects (scene objects and components) are references that follow
@@ -63,8 +65,12 @@ namespace engine::lua::bindings {
 engine::Engine& ScriptEngine();
 
 // The engine's classes come first: the framework's classes name them.
-void RegisterEngineAppApi(Registry& registry);      // engine.Application, Time, Screen, Debug
-void RegisterEngineObjectsApi(Registry& registry);  // engine.Object, GameObject, Component, Transform
-void RegisterEngineUiApi(Registry& registry);       // engine.Canvas, widgets, Text, Image
+void RegisterEngineAppApi(Registry& registry);        // engine.Application, Time, Screen, Debug
+void RegisterEngineObjectsApi(Registry& registry);    // engine.Object, GameObject, Component, Transform
+void RegisterEngineUiApi(Registry& registry);         // engine.Canvas, widgets, Text, Image
+void RegisterEngineAudioApi(Registry& registry);      // engine.AudioSource, AudioListener, AudioClip
+void RegisterEngineAnimationApi(Registry& registry);  // engine.Animation, AnimationState, AnimationClip
+void RegisterEngineTimelineApi(Registry& registry);   // engine.Animator, PlayableDirector, tracks
+void RegisterEngineEventsApi(Registry& registry);     // engine.EventSystem, PointerEventData
 
 }  // namespace engine::lua::bindings

@@ -1,9 +1,9 @@
-// The device layer's one channel to the scripts.
-#include "platform/script_events.h"
+// The lower layers' one channel to the scripts.
+#include "base/script_events.h"
 
 #include <utility>
 
-namespace Game::Plat {
+namespace Common::Utils {
 
 namespace {
 ScriptEventSink& Sink() {
@@ -19,4 +19,4 @@ void SendScriptEvent(const engine::lua::LuaValues& args) {
   if (ScriptEventSink sink = Sink()) sink(args);
 }
 
-}  // namespace Game::Plat
+}  // namespace Common::Utils

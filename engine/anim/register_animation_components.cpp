@@ -1,0 +1,7 @@
+#include "engine/anim/register_animation_components.h"
+
+namespace engine {
+
+void RegisterAnimationComponents() {}
+
+}  // namespace engine
