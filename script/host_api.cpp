@@ -13,6 +13,7 @@
 #include "net/net_bindings.h"
 #include "platform/platform_bindings.h"
 #include "presentation/animation_util_bindings.h"
+#include "presentation/engine_helper_bindings.h"
 #include "presentation/motion_bindings.h"
 #include "presentation/pointer_bindings.h"
 #include "resources/resources_bindings.h"
@@ -42,6 +43,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterNetApi(registry);
   RegisterPlatformApi(registry);
   RegisterCameraApi(registry);
+  RegisterEngineHelperApi(registry);
   RegisterAudioApi(registry);
   RegisterMotionApi(registry);
   RegisterAnimationUtilApi(registry);
