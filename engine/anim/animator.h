@@ -5,12 +5,14 @@
 // warning and changes nothing (a getter then answers 0 / false).
 //
 // States are kept in order, each naming a clip of the object's Animation and the condition that
-// selects it. In the Animation stage (step 6), before the clips advance, the first state whose
-// condition holds wins; entering a state plays its clip (Animation::Play) and consumes the trigger
-// that selected it. A state entered by a trigger holds until its clip has finished; a state selected
+// selects it. In the Animation stage (step 6) the first state whose condition holds wins; entering a
+// state plays its clip from the start (Animation::Play), poses the object there at once (so the frame
+// shows the new state whichever of the animator and the clip animation runs first) and consumes the
+// trigger that selected it. A state entered by a trigger holds until its clip has finished; a state selected
 // by a value stays while nothing earlier in the list holds and is not entered again. A state whose
-// clip the Animation lacks logs an error and the animator stays in the state it was in. A state with
-// no condition always holds (put it last as the fallback).
+// clip the Animation lacks logs an error (once while it stays selected) and the animator stays in the
+// state it was in; a trigger that selected it is spent. A state with no condition always holds (put it
+// last as the fallback).
 #pragma once
 
 #include <string>
@@ -80,8 +82,10 @@ class Animator : public Component {
   // Reads "parameters" and "states" (README: "Animators and timelines").
   void ReadFields(const FieldReader& fields) override;
 
-  // The Animation stage: picks and enters the state the parameters select.
+  // Picks and enters the state the parameters select, as the Animation stage does each frame.
   void Evaluate();
+  // The Animation stage.
+  void StepFrame();
 
  protected:
   void OnEnable() override;
@@ -99,7 +103,7 @@ class Animator : public Component {
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorState> states_;
   int current_ = -1;
-  bool stage_registered_ = false;
+  int failed_ = -1;  // the state last selected whose clip was missing
 };
 
 }  // namespace engine

@@ -10,11 +10,18 @@
 // While playing and enabled, time advances in the Animation stage (step 6) by the scaled dt × the root
 // playable's speed (0 holds it where it is, audio paused). At the end of the timeline the wrap mode
 // decides: None stops, Hold stays at the end (still playing), Loop goes on from the start. Signal
-// markers passed in a frame are delivered in time order, every one passed, once each; after a wrap
-// the markers of the new lap count again (a frame longer than a whole lap passes each marker once).
+// markers passed in a frame are delivered after the frame's evaluation, in time order, every one
+// passed, once each, to the components of the director's object that implement TimelineSignalReceiver
+// (engine/anim/timeline_signal_receiver.h); after a wrap the markers of the new lap count again (the
+// whole laps a very long frame skips over are not played one by one). Markers at the time playing
+// starts from (0, or where SetTime put it) count.
+//
+// playOnAwake (the default) plays at Start, when the objects the tracks bind are all there.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/anim/timeline_asset.h"
 #include "engine/core/component.h"
@@ -65,30 +72,38 @@ class PlayableDirector : public Component {
   // Reads "playOnAwake", "wrapMode" and the timeline ("duration", "tracks").
   void ReadFields(const FieldReader& fields) override;
 
-  // The Animation stage: moves time on by `dt` (already scaled) × the root speed.
+  // Moves time on by `dt` (already scaled) × the root speed, as a frame does.
   void Advance(double dt);
+  // The Animation stage: Advance by the frame's scaled dt.
+  void StepFrame();
 
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void BuildGraph();
-  // Moves from time_ to `to` within one lap (to <= duration) and evaluates the graph.
-  void MoveWithinLap(double to);
-  void ReachEnd(double overshoot);
-  void LoadAudioClips();
+  // Evaluates the graph from time_ to `to` (within the lap), collecting the markers passed.
+  void MoveTo(double to, std::vector<std::string>* signals);
+  // At the end with `overshoot` left over: true when the wrap mode stops the director.
+  bool Wrap(double overshoot, std::vector<std::string>* signals);
+  void SendSignals(const std::vector<std::string>& signals);
+  // Poses the bound objects at time_ without passing markers.
+  void Pose();
+  // The graph's audio holds unless playing, enabled and at a root speed above 0.
+  void ApplyPause();
 
   std::unique_ptr<TimelineAsset> timeline_;
-  std::unique_ptr<PlayableGraph> graph_;
+  std::shared_ptr<PlayableGraph> graph_;
   PlayState state_ = PlayState::Paused;
   DirectorWrapMode wrap_mode_ = DirectorWrapMode::Hold;
   double time_ = 0;
   double root_speed_ = 1;
+  bool jumped_ = true;  // time did not arrive at time_ by moving on: markers at it still count
   bool play_on_awake_ = true;
-  bool stage_registered_ = false;
 };
 
 }  // namespace engine

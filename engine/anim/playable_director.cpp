@@ -1,0 +1,199 @@
+// The director: play state, time, wrap modes and the root speed over its playback graph.
+#include "engine/anim/playable_director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/playable_graph.h"
+#include "engine/anim/playable_stage_list.h"
+#include "engine/anim/timeline_signal_receiver.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+struct NamedWrapMode {
+  DirectorWrapMode mode;
+  const char* name;
+};
+constexpr NamedWrapMode kWrapModes[] = {
+    {DirectorWrapMode::Hold, "Hold"},
+    {DirectorWrapMode::Loop, "Loop"},
+    {DirectorWrapMode::None, "None"},
+};
+}  // namespace
+
+bool DirectorWrapModeFromName(const std::string& name, DirectorWrapMode* mode) {
+  for (const NamedWrapMode& m : kWrapModes) {
+    if (name == m.name) {
+      *mode = m.mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+PlayableDirector::PlayableDirector() : timeline_(std::make_unique<TimelineAsset>()) {}
+PlayableDirector::~PlayableDirector() = default;
+
+void PlayableDirector::SetTimeline(std::unique_ptr<TimelineAsset> timeline) {
+  Stop();
+  timeline_ = timeline ? std::move(timeline) : std::make_unique<TimelineAsset>();
+  if (gameObject() && gameObject()->activeInHierarchy()) LoadTimelineAudioClips(*this);
+}
+
+double PlayableDirector::duration() const { return timeline_->duration(); }
+
+void PlayableDirector::Play() {
+  if (!IsAlive() || !gameObject()) return;
+  if (!graph_) BuildGraph();
+  if (state_ == PlayState::Playing) return;
+  state_ = PlayState::Playing;
+  ApplyPause();
+  Pose();
+}
+
+void PlayableDirector::Pause() {
+  if (state_ != PlayState::Playing) return;
+  state_ = PlayState::Paused;
+  ApplyPause();
+}
+
+void PlayableDirector::Resume() {
+  if (state_ != PlayState::Paused || !graph_) return;
+  state_ = PlayState::Playing;
+  ApplyPause();
+  Pose();
+}
+
+void PlayableDirector::Stop() {
+  graph_.reset();  // its audio stops with it
+  state_ = PlayState::Paused;
+  time_ = 0;
+  root_speed_ = 1;
+  jumped_ = true;
+}
+
+void PlayableDirector::SetTime(double seconds) {
+  time_ = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+  jumped_ = true;
+  Pose();
+}
+
+void PlayableDirector::RebuildGraph() {
+  if (!IsAlive() || !gameObject()) return;
+  graph_.reset();
+  BuildGraph();
+  ApplyPause();
+  if (state_ == PlayState::Playing) Pose();
+}
+
+void PlayableDirector::SetRootPlayableSpeed(double speed) {
+  root_speed_ = speed;
+  ApplyPause();
+}
+
+void PlayableDirector::ReadFields(const FieldReader& fields) {
+  Component::ReadFields(fields);
+  play_on_awake_ = fields.Bool("playOnAwake", play_on_awake_);
+  if (fields.Has("wrapMode")) {
+    const std::string name = fields.String("wrapMode");
+    if (!DirectorWrapModeFromName(name, &wrap_mode_)) LogWarning("PlayableDirector: unknown wrap mode \"{0}\"", name);
+  }
+  timeline_ = TimelineAsset::Read(fields);
+}
+
+void PlayableDirector::StepFrame() { Advance(Time().deltaTime); }
+
+void PlayableDirector::Advance(double dt) {
+  if (state_ != PlayState::Playing || !graph_) return;
+  const double step = dt * root_speed_;
+  if (!(step > 0)) return;  // speed 0 (or below) holds the timeline where it is
+  const double end = std::max(0.0, duration());
+  std::vector<std::string> signals;
+  const double target = time_ + step;
+  bool ended = false;
+  if (target < end) {
+    MoveTo(target, &signals);
+  } else {
+    MoveTo(end, &signals);
+    ended = Wrap(target - end, &signals);
+  }
+  SendSignals(signals);
+  // A receiver may have stopped, moved or replayed the director: only an untouched end stops it.
+  if (ended && IsAlive() && state_ == PlayState::Playing && time_ == end) Stop();
+}
+
+void PlayableDirector::MoveTo(double to, std::vector<std::string>* signals) {
+  // The graph is held for the evaluation: a track's side effects (an object switched off) may reach
+  // code that stops or rebuilds this director.
+  std::shared_ptr<PlayableGraph> graph = graph_;
+  graph->Evaluate({.from = time_, .to = to, .jumped = jumped_, .signals = signals});
+  time_ = to;
+  jumped_ = false;
+}
+
+bool PlayableDirector::Wrap(double overshoot, std::vector<std::string>* signals) {
+  const double end = time_;
+  switch (wrap_mode_) {
+    case DirectorWrapMode::Hold: return false;
+    case DirectorWrapMode::None: return true;
+    case DirectorWrapMode::Loop:
+      if (end <= 0 || !graph_) return false;
+      // Laps a very long frame skips over wholly are not played again one by one.
+      time_ = 0;
+      jumped_ = true;
+      MoveTo(std::fmod(overshoot, end), signals);
+      return false;
+  }
+  return false;
+}
+
+void PlayableDirector::SendSignals(const std::vector<std::string>& signals) {
+  if (signals.empty()) return;
+  const Ref<PlayableDirector> self(this);
+  for (const std::string& name : signals) {
+    if (!self || !gameObject()) return;
+    for (TimelineSignalReceiver* receiver : gameObject()->GetComponents<TimelineSignalReceiver>()) {
+      if (!self) return;
+      // One receiver may destroy another: the dead hear nothing more.
+      const auto* component = dynamic_cast<const Component*>(receiver);
+      if (component && !component->IsAlive()) continue;
+      receiver->OnSignal(name, *this);
+    }
+  }
+}
+
+void PlayableDirector::BuildGraph() { graph_ = std::make_shared<PlayableGraph>(*this, *timeline_); }
+
+void PlayableDirector::ApplyPause() {
+  if (graph_) graph_->SetPaused(state_ != PlayState::Playing || !(root_speed_ > 0) || !isActiveAndEnabled());
+}
+
+void PlayableDirector::Pose() {
+  if (!graph_) return;
+  std::shared_ptr<PlayableGraph> graph = graph_;
+  graph->Evaluate({.from = time_, .to = time_, .jumped = true, .signals = nullptr});
+}
+
+void PlayableDirector::Awake() { LoadTimelineAudioClips(*this); }
+
+void PlayableDirector::OnEnable() {
+  PlayableStageList<PlayableDirector>::Add(*this);
+  ApplyPause();
+}
+
+void PlayableDirector::Start() {
+  if (play_on_awake_) Play();
+}
+
+void PlayableDirector::OnDisable() {
+  PlayableStageList<PlayableDirector>::Remove(*this);
+  ApplyPause();
+}
+
+void PlayableDirector::OnDestroy() { graph_.reset(); }
+
+}  // namespace engine
