@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/audio/sound_decoder.h"
 #include "engine/content/integrity.h"
 #include "engine/core/byte_order_mark.h"
 #include "engine/core/crc32.h"
@@ -147,8 +148,8 @@ bool TextureDownload::Complete(long status) {
 
 bool AudioClipDownload::Complete(long status) {
   if (status >= 400) return true;
-  // WAV is the only format so far, so an unknown type is read as WAV too.
-  Result<WavData> clip = ParseWav(body());
+  // An unknown type is recognised from the bytes: anything the sound decoder reads (WAV, Ogg, FLAC).
+  Result<WavData> clip = type_ == AudioType::Wav ? ParseWav(body()) : DecodeSound(body());
   if (!clip) return Fail(Status(clip.code(), "audio clip: " + clip.message()));
   clip_ = std::move(*clip);
   return true;

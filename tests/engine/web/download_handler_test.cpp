@@ -1,6 +1,7 @@
 // The download handlers behind real requests: files, bundles with checksum and cache, pictures, sounds.
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "engine/media/png.h"
 #include "engine/web/download_handlers.h"
 #include "tests/support/temp_dir.h"
+#include "tests/engine/audio/sound_files.h"
 #include "tests/engine/media/wav_bytes.h"
 #include "tests/engine/web/web_fixture.h"
 
@@ -197,15 +199,19 @@ TEST_F(DownloadHandlerTest, PicturesAndSoundsAreDecodedFromGoodAnswersOnly) {
   const std::vector<std::uint8_t> wav = WavBytes({.channels = 2, .frequency = 22050, .bits = 16}, {0, 0, 0x00, 0x40, 0xFF, 0x7F, 0x00, 0x80});
   server_.Route("/pic.png", Reply{.body = std::string(png.begin(), png.end())});
   server_.Route("/sound.wav", Reply{.body = std::string(wav.begin(), wav.end())});
+  const std::vector<std::uint8_t> ogg = audiotest::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, audiotest::Sine(1, 44100, 4410, 440, 0.5f));
+  server_.Route("/sound.ogg", Reply{.body = std::string(ogg.begin(), ogg.end())});
   server_.Route("/junk", Reply{.body = "not a picture or a sound"});
   server_.Route("/missing", Reply{.status = 404, .body = "not found"});
 
   auto texture = Request("/pic.png", std::make_unique<engine::TextureDownload>());
   auto clip = Request("/sound.wav", std::make_unique<engine::AudioClipDownload>(engine::AudioType::Wav));
   auto bad_texture = Request("/junk", std::make_unique<engine::TextureDownload>());
+  auto ogg_clip = Request("/sound.ogg", std::make_unique<engine::AudioClipDownload>());
   auto bad_clip = Request("/junk", std::make_unique<engine::AudioClipDownload>());
+  auto bad_wav = Request("/junk", std::make_unique<engine::AudioClipDownload>(engine::AudioType::Wav));
   auto missing = Request("/missing", std::make_unique<engine::TextureDownload>());
-  for (auto* r : {texture.get(), clip.get(), bad_texture.get(), bad_clip.get(), missing.get()}) Run(*r);
+  for (auto* r : {texture.get(), clip.get(), ogg_clip.get(), bad_texture.get(), bad_clip.get(), bad_wav.get(), missing.get()}) Run(*r);
 
   const auto& image = texture->downloadHandlerAs<engine::TextureDownload>()->image();
   ASSERT_TRUE(image) << texture->error();
@@ -218,11 +224,19 @@ TEST_F(DownloadHandlerTest, PicturesAndSoundsAreDecodedFromGoodAnswersOnly) {
   EXPECT_EQ(sound->channels, 2);
   EXPECT_EQ(sound->frequency, 22050);
   EXPECT_EQ(sound->samples, 2u);
+  // An unknown type decodes whatever the sound decoder recognises.
+  const auto& vorbis = ogg_clip->downloadHandlerAs<engine::AudioClipDownload>()->clip();
+  ASSERT_TRUE(vorbis) << ogg_clip->error();
+  EXPECT_EQ(vorbis->channels, 1);
+  EXPECT_EQ(vorbis->frequency, 44100);
+  EXPECT_EQ(vorbis->samples, 4410u);
 
   EXPECT_TRUE(bad_texture->IsNetworkError());
   EXPECT_EQ(bad_texture->error(), "texture: not a PNG file");
   EXPECT_TRUE(bad_clip->IsNetworkError());
-  EXPECT_EQ(bad_clip->error(), "audio clip: bad WAV file: no RIFF/WAVE header");
+  EXPECT_EQ(bad_clip->error().rfind("audio clip: cannot decode the sound: ", 0), 0u) << bad_clip->error();
+  EXPECT_TRUE(bad_wav->IsNetworkError());
+  EXPECT_EQ(bad_wav->error(), "audio clip: bad WAV file: no RIFF/WAVE header");
   EXPECT_TRUE(missing->IsHttpError());
   EXPECT_FALSE(missing->downloadHandlerAs<engine::TextureDownload>()->image());
 }
