@@ -1,6 +1,7 @@
 // Decoding file bytes by resource type.
 #include "engine/content/asset_decoder.h"
 
+#include "engine/anim/animation_clip.h"
 #include "engine/content/audio_clip.h"
 #include "engine/content/content_catalog.h"
 #include "engine/content/json_asset.h"
@@ -16,6 +17,16 @@ namespace engine {
 
 namespace {
 std::string Text(std::span<const std::uint8_t> bytes) { return TextWithoutByteOrderMark(bytes); }
+
+// "Anims/Door/Open.anim.json" is the clip "Open".
+std::string ClipNameOfKey(const std::string& key) {
+  std::string name = key.substr(key.find_last_of('/') + 1);
+  constexpr std::string_view kSuffix = ".anim.json";
+  if (name.size() >= kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
+    name.resize(name.size() - kSuffix.size());
+  }
+  return name;
+}
 
 // A parser's object, or nullptr with its reason in *error.
 template <typename T>
@@ -66,6 +77,8 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
       return AudioClip::Decode(bytes, error);
     case ResourceType::Json:
       return JsonAsset::Parse(Text(bytes), error);
+    case ResourceType::AnimationClip:
+      return ValueOrReason(AnimationClip::Parse(Text(bytes), ClipNameOfKey(name)), error);
     case ResourceType::RuntimeSettings:
       return ValueOrReason(RuntimeSettings::Parse(Text(bytes)), error);
     case ResourceType::ContentCatalog: {

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<ResourceType, std::string_view>, 13> kNames = {{
+constexpr std::array<std::pair<ResourceType, std::string_view>, 14> kNames = {{
     {ResourceType::Any, "Any"},
     {ResourceType::TextAsset, "TextAsset"},
     {ResourceType::ObjectTemplate, "ObjectTemplate"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<ResourceType, std::string_view>, 13> kNames = {{
     {ResourceType::RuntimeSettings, "RuntimeSettings"},
     {ResourceType::ContentCatalog, "ContentCatalog"},
     {ResourceType::Json, "Json"},
+    {ResourceType::AnimationClip, "AnimationClip"},
 }};
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -49,6 +50,7 @@ ResourceType ResourceTypeForKey(std::string_view key) {
   if (EndsWith(key, ".png")) return ResourceType::Texture;
   if (EndsWith(key, ".wav") || EndsWith(key, ".ogg") || EndsWith(key, ".flac")) return ResourceType::AudioClip;
   if (EndsWith(key, ".scene.json")) return ResourceType::Scene;
+  if (EndsWith(key, ".anim.json")) return ResourceType::AnimationClip;
   return ResourceType::TextAsset;
 }
 

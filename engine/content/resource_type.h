@@ -22,6 +22,7 @@ enum class ResourceType : std::uint8_t {
   RuntimeSettings,  // the content system's runtime settings (RuntimeSettings)
   ContentCatalog,   // a catalog, loaded as a resource locator (ResourceLocationMap)
   Json,             // any JSON document (JsonAsset)
+  AnimationClip,    // curves and events over time for the Animation component (AnimationClip)
 };
 
 // "Any", "TextAsset", "ObjectTemplate", ... exactly as the enumerators are spelled.
@@ -30,7 +31,7 @@ std::string_view ResourceTypeName(ResourceType type);
 std::optional<ResourceType> ParseResourceType(std::string_view name);
 
 // The type of a content key by its file name: ".template.json" ObjectTemplate, ".mat.json" Material,
-// ".spriteatlas" SpriteAtlas, ".png" Texture, ".wav" / ".ogg" / ".flac" AudioClip, ".scene.json" Scene, anything else
+// ".spriteatlas" SpriteAtlas, ".png" Texture, ".wav" / ".ogg" / ".flac" AudioClip, ".scene.json" Scene, ".anim.json" AnimationClip, anything else
 // TextAsset (case-sensitive, as the keys are).
 ResourceType ResourceTypeForKey(std::string_view key);
 

@@ -1,0 +1,42 @@
+// The per-engine animation system: the enabled Animation components, advanced in frame step 6.
+#include "engine/anim/animation_system.h"
+
+#include <algorithm>
+
+#include "engine/anim/animation.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
+  system_id_ = engine_.AddSystem(FrameStage::Animation, [this] { Advance(); });
+}
+
+AnimationSystem::~AnimationSystem() { engine_.RemoveSystem(system_id_); }
+
+AnimationSystem& AnimationSystem::Current() { return Engine::Current().services().Get<AnimationSystem>(); }
+
+AnimationSystem* AnimationSystem::Find() {
+  return Engine::HasCurrent() ? Engine::Current().services().Find<AnimationSystem>() : nullptr;
+}
+
+void AnimationSystem::Add(Animation* animation) {
+  if (std::find(animations_.begin(), animations_.end(), Ref<Animation>(animation)) == animations_.end()) {
+    animations_.emplace_back(animation);
+  }
+}
+
+void AnimationSystem::Remove(Animation* animation) { std::erase(animations_, Ref<Animation>(animation)); }
+
+void AnimationSystem::Advance() {
+  const float delta = engine_.time().deltaTime;
+  // Only those enabled when the step began; event receivers may enable or disable others meanwhile.
+  const std::vector<Ref<Animation>> now = animations_;
+  for (const Ref<Animation>& ref : now) {
+    Animation* animation = ref.get();
+    if (animation && animation->isActiveAndEnabled()) animation->Advance(delta);
+  }
+  std::erase_if(animations_, [](const Ref<Animation>& ref) { return !ref; });
+}
+
+}  // namespace engine
