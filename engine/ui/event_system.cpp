@@ -8,8 +8,11 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_dispatch.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/navigation_input_module.h"
 #include "engine/ui/pointer_input_module.h"
+#include "engine/ui/selection_events.h"
 
 namespace engine {
 
@@ -46,7 +49,8 @@ std::vector<const GraphicRaycaster*> RaycastersTopmostFirst() {
 
 }  // namespace
 
-EventSystem::EventSystem() : module_(std::make_unique<PointerInputModule>(*this)) {}
+EventSystem::EventSystem()
+    : module_(std::make_unique<PointerInputModule>(*this)), navigation_(std::make_unique<NavigationInputModule>(*this)) {}
 
 EventSystem::~EventSystem() { RemoveSystem(); }
 
@@ -63,13 +67,33 @@ EventSystem* EventSystem::current() {
 
 GameObject* EventSystem::currentSelectedGameObject() const { return selected_.get(); }
 
-void EventSystem::SetSelectedGameObject(GameObject* selected) { selected_ = selected; }
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+  if (selecting_ || selected_.get() == selected) return;
+  selecting_ = true;
+  BaseEventData data;
+  if (GameObject* before = selected_.get()) {
+    data.selectedObject = before;
+    SendTo<DeselectHandler>(*before, [&](DeselectHandler& h) { h.OnDeselect(data); });
+  }
+  selected_ = selected;
+  if (selected) {
+    data.selectedObject = selected;
+    SendTo<SelectHandler>(*selected, [&](SelectHandler& h) { h.OnSelect(data); });
+  }
+  selecting_ = false;
+}
+
+void EventSystem::ProcessFrame() {
+  navigation_->SendUpdateSelected();
+  module_->Process();
+  navigation_->SendMoveSubmitCancel();
+}
 
 void EventSystem::OnEnable() {
   Engine& engine = Engine::Current();
   engine.services().Get<EnabledEventSystems>().enabled.push_back(this);
   system_ = engine.AddSystem(FrameStage::Input, [this] {
-    if (current() == this) module_->Process();
+    if (current() == this) ProcessFrame();
   });
 }
 

@@ -1,14 +1,24 @@
 // The interface event system: finds what lies under a pointer on the canvases and turns Input's
-// touches and mouse presses into pointer events on it.
+// touches, mouse and keys into events on it (pointer_events.h and selection_events.h have the
+// handler interfaces; pointer events go to the hit object or its nearest ancestor with a handler,
+// selection events to the selected object itself).
 //
-// Each frame, in the Input stage, the current event system reads Input (every touch by its finger
-// id, and the primary mouse button as pointer -1) and delivers to the topmost hit: enter / exit as
-// the pointer moves onto and off elements, down on a press (the pressed element, or nothing, becomes
-// the selected object), a drag (begin, drag, end) once the pointer moved pixelDragThreshold from
-// where it was pressed, up on release, and click when it is released over the element it pressed —
-// unless a drag was taken by another element. Buttons and toggles take clicks (pointer_events.h has
-// the handler interfaces). Its system is added to the Input stage when it is enabled, so it runs
-// after the systems added before it, the --input player among them.
+// Each frame, in the Input stage, the current event system:
+//   1. sends update-selected to the selected object;
+//   2. reads each touch by its finger id, then the mouse's primary button as pointer -1 (once the
+//      mouse was used). A pointer moving onto and off elements gets exit, then enter. A press:
+//      deselect to the object that was selected and select to the new one (the pressed operable
+//      widget, or nothing), then down, then initialize-potential-drag to the element that would take
+//      a drag. Moving pixelDragThreshold from the press (or at all, when an initialize-potential-drag
+//      handler cleared useDragThreshold): begin-drag, then drag on every movement — and when another
+//      element than the pressed one took the drag, up to the pressed one, which is then not clicked.
+//      A release: up, click when released over the element it pressed, drop on the element under
+//      the pointer when it was dragging, end-drag. The mouse wheel sends scroll to the element under
+//      the mouse, before the mouse's press or release of that frame;
+//   3. sends the selected object move (a "Horizontal" / "Vertical" direction pressed, repeated
+//      while held), then submit (Return pressed), then cancel (Escape pressed).
+// Buttons and toggles take clicks. Its system is added to the Input stage when it is enabled, so it
+// runs after the systems added before it, the --input player among them.
 #pragma once
 
 #include <memory>
@@ -23,6 +33,7 @@
 namespace engine {
 
 class GameObject;
+class NavigationInputModule;
 class PointerInputModule;
 
 // What a scripted tap reached.
@@ -42,6 +53,8 @@ class EventSystem : public Component {
   static EventSystem* current();
 
   GameObject* currentSelectedGameObject() const;
+  // Makes selected (nullptr: nothing) the selected object: deselect to the one before, then select
+  // to it, when it changes. A call from within those handlers is ignored.
   void SetSelectedGameObject(GameObject* selected);
 
   // Whether the pointer is over a raycast target: the mouse, or the touch with this finger id (-1:
@@ -70,8 +83,12 @@ class EventSystem : public Component {
  private:
   void RemoveSystem();
 
+  void ProcessFrame();
+
   std::unique_ptr<PointerInputModule> module_;
+  std::unique_ptr<NavigationInputModule> navigation_;
   Ref<GameObject> selected_;
+  bool selecting_ = false;
   int pixel_drag_threshold_ = 10;
   int system_ = 0;
 };

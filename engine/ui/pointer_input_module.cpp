@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/event_dispatch.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/selection_events.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -22,10 +23,10 @@ Transform* CommonAncestor(GameObject* before, GameObject* now) {
   return nullptr;
 }
 
-template <typename Call>
+template <typename Handler, typename Call>
 void SendEnterExit(GameObject* from, Transform* stop, Call&& call) {
   for (Transform* at = from ? from->transform() : nullptr; at && at != stop; at = at->parent()) {
-    SendTo<PointerEnterExitHandler>(*at->gameObject(), call);
+    SendTo<Handler>(*at->gameObject(), call);
   }
 }
 
@@ -47,16 +48,23 @@ int PointerInputModule::FreeFingerId() const {
 
 PointerEventData PointerInputModule::DataOf(const Pointer& p) const {
   PointerEventData data;
+  data.selectedObject = events_.currentSelectedGameObject();
   data.pointerId = p.id;
   data.position = p.position;
   data.delta = p.delta;
   data.pressPosition = p.pressPosition;
+  data.scrollDelta = p.scrollDelta;
+  if (auto run = click_runs_.find(p.id); run != click_runs_.end()) {
+    data.clickCount = run->second.count;
+    data.clickTime = run->second.time;
+  }
   data.pointerEnter = p.enter.get();
   data.pointerPress = p.press.get();
   data.pointerDrag = p.drag.get();
   data.pointerCurrentRaycast = p.raycast;
   data.eligibleForClick = p.eligibleForClick;
   data.dragging = p.dragging;
+  data.useDragThreshold = p.useDragThreshold;
   return data;
 }
 
@@ -76,15 +84,18 @@ void PointerInputModule::EnterAndExit(Pointer& p, GameObject* now_over) {
   if (before == now_over) return;
   // The common ancestor, and those above it, still have the pointer over them: they get neither.
   Transform* common = CommonAncestor(before, now_over);
-  SendEnterExit(before, common, [](PointerEnterExitHandler& h) { h.OnPointerExit(); });
+  const PointerEventData leaving = DataOf(p);
+  SendEnterExit<PointerExitHandler>(before, common, [&](PointerExitHandler& h) { h.OnPointerExit(leaving); });
   p.enter = now_over;
-  SendEnterExit(now_over, common, [](PointerEnterExitHandler& h) { h.OnPointerEnter(); });
+  const PointerEventData entering = DataOf(p);
+  SendEnterExit<PointerEnterHandler>(now_over, common, [&](PointerEnterHandler& h) { h.OnPointerEnter(entering); });
 }
 
 void PointerInputModule::Press(Pointer& p) {
   p.pressed = true;
   p.eligibleForClick = true;
   p.dragging = false;
+  p.useDragThreshold = true;
   p.pressPosition = p.position;
   GameObject* over = p.enter.get();
   // Pressing anything but an operable widget clears the selection.
@@ -92,17 +103,36 @@ void PointerInputModule::Press(Pointer& p) {
   const bool operable = selectable && HandlerOn<Selectable>(*selectable)->IsOperable();
   events_.SetSelectedGameObject(operable ? selectable : nullptr);
 
+  // What the press lands on decides the run of clicks before any handler sees it.
+  GameObject* press_target = HandlerObject<PointerDownHandler>(over);
+  if (!press_target) press_target = HandlerObject<PointerClickHandler>(over);
+  const double now = Engine::Current().time().unscaledTime;
+  ClickRun& run = click_runs_[p.id];
+  const bool in_a_row = run.count > 0 && run.pressed.get() == press_target && press_target &&
+                        now - run.time < PointerEventData::kMultiClickSeconds;
+  run.count = in_a_row ? run.count + 1 : 1;
+  run.pressed = press_target;
+  run.time = now;
+
   const PointerEventData data = DataOf(p);
   GameObject* pressed = SendUp<PointerDownHandler>(over, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
   p.press = pressed ? pressed : HandlerObject<PointerClickHandler>(over);
   p.drag = HandlerObject<DragHandler>(over);
+  if (GameObject* drag = p.drag.get()) {
+    PointerEventData potential = DataOf(p);
+    SendTo<InitializePotentialDragHandler>(
+        *drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(potential); });
+    p.useDragThreshold = potential.useDragThreshold;
+  }
 }
 
 void PointerInputModule::UpdateDrag(Pointer& p) {
   GameObject* drag = p.pressed ? p.drag.get() : nullptr;
   if (!drag) return;
   if (!p.dragging) {
-    if (Vector2::Distance(p.position, p.pressPosition) < static_cast<float>(events_.pixelDragThreshold())) return;
+    const float threshold = p.useDragThreshold ? static_cast<float>(events_.pixelDragThreshold()) : 0.0f;
+    // Without a threshold the drag still waits for the pointer to move at all.
+    if (p.position == p.pressPosition || Vector2::Distance(p.position, p.pressPosition) < threshold) return;
     p.dragging = true;
     const PointerEventData data = DataOf(p);
     SendTo<BeginDragHandler>(*drag, [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
@@ -130,12 +160,21 @@ GameObject* PointerInputModule::Release(Pointer& p, bool allow_click) {
     }
   }
   if (GameObject* drag = p.drag.get(); drag && p.dragging) {
+    // A cancelled touch drops nothing.
+    if (allow_click) SendUp<DropHandler>(p.enter.get(), [&](DropHandler& h) { h.OnDrop(data); });
     SendTo<EndDragHandler>(*drag, [&](EndDragHandler& h) { h.OnEndDrag(data); });
   }
   p.pressed = p.eligibleForClick = p.dragging = false;
   p.press.reset();
   p.drag.reset();
   return clicked;
+}
+
+void PointerInputModule::Scroll(Pointer& p, float notches) {
+  p.scrollDelta = {0, notches};
+  if (notches == 0) return;
+  const PointerEventData data = DataOf(p);
+  SendUp<ScrollHandler>(p.enter.get(), [&](ScrollHandler& h) { h.OnScroll(data); });
 }
 
 void PointerInputModule::ProcessTouches() {
@@ -173,11 +212,13 @@ void PointerInputModule::ProcessMouse() {
   const bool went_up = Input::GetMouseButtonUp(0);
   const Vector3 at = Input::mousePosition();
   const Vector2 position{at.x, at.y};
+  const float notches = Engine::Current().input().scrollDelta();
   // A game played by touch has a mouse resting at the origin: it only points once it was used.
-  mouse_used_ = mouse_used_ || held || went_down || went_up || position != Vector2{};
+  mouse_used_ = mouse_used_ || held || went_down || went_up || notches != 0 || position != Vector2{};
   if (!mouse_used_) return;
   Pointer& p = PointerWithId(PointerEventData::kMousePointerId);
   MoveTo(p, position);
+  Scroll(p, notches);
   if ((went_down || held) && !p.pressed) Press(p);
   if ((went_up || !held) && p.pressed) Release(p, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/widgets.h"
@@ -22,6 +23,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<EventSystem>();
   ComponentRegistry::Register<GraphicRaycaster>();
   ComponentRegistry::Register<Mask>();
+  ComponentRegistry::Register<EventTrigger>();
   ComponentRegistry::Register<RectMask2D>();
 }
 
