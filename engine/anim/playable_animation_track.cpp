@@ -37,7 +37,7 @@ class AnimationPlayable : public PlayableTrack {
       if (entry.start <= step.to && step.to <= entry.end()) {
         pose = static_cast<int>(i);
         at = step.to - entry.start;
-      } else if (pose < 0 && !step.jumped && step.from < entry.end() && entry.end() < step.to) {
+      } else if (pose < 0 && step.from < entry.end() && entry.end() < step.to) {
         pose = static_cast<int>(i);
         at = entry.length;
       }

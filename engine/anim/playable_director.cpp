@@ -112,7 +112,7 @@ void PlayableDirector::Advance(double dt) {
   const double step = dt * root_speed_;
   if (!(step > 0)) return;  // speed 0 (or below) holds the timeline where it is
   const double end = std::max(0.0, duration());
-  std::vector<std::string> signals;
+  std::vector<SignalMarker> signals;
   const double target = time_ + step;
   bool ended = false;
   if (target < end) {
@@ -126,16 +126,20 @@ void PlayableDirector::Advance(double dt) {
   if (ended && IsAlive() && state_ == PlayState::Playing && time_ == end) Stop();
 }
 
-void PlayableDirector::MoveTo(double to, std::vector<std::string>* signals) {
+void PlayableDirector::MoveTo(double to, std::vector<SignalMarker>* signals) {
   // The graph is held for the evaluation: a track's side effects (an object switched off) may reach
   // code that stops or rebuilds this director.
   std::shared_ptr<PlayableGraph> graph = graph_;
+  const size_t before = signals->size();
   graph->Evaluate({.from = time_, .to = to, .jumped = jumped_, .signals = signals});
+  // Each track gives its own markers in order; several tracks' markers interleave by time.
+  std::stable_sort(signals->begin() + static_cast<std::ptrdiff_t>(before), signals->end(),
+                   [](const SignalMarker& a, const SignalMarker& b) { return a.time < b.time; });
   time_ = to;
   jumped_ = false;
 }
 
-bool PlayableDirector::Wrap(double overshoot, std::vector<std::string>* signals) {
+bool PlayableDirector::Wrap(double overshoot, std::vector<SignalMarker>* signals) {
   const double end = time_;
   switch (wrap_mode_) {
     case DirectorWrapMode::Hold: return false;
@@ -151,17 +155,17 @@ bool PlayableDirector::Wrap(double overshoot, std::vector<std::string>* signals)
   return false;
 }
 
-void PlayableDirector::SendSignals(const std::vector<std::string>& signals) {
+void PlayableDirector::SendSignals(const std::vector<SignalMarker>& signals) {
   if (signals.empty()) return;
   const Ref<PlayableDirector> self(this);
-  for (const std::string& name : signals) {
+  for (const SignalMarker& marker : signals) {
     if (!self || !gameObject()) return;
     for (TimelineSignalReceiver* receiver : gameObject()->GetComponents<TimelineSignalReceiver>()) {
       if (!self) return;
       // One receiver may destroy another: the dead hear nothing more.
       const auto* component = dynamic_cast<const Component*>(receiver);
       if (component && !component->IsAlive()) continue;
-      receiver->OnSignal(name, *this);
+      receiver->OnSignal(marker.name, *this);
     }
   }
 }

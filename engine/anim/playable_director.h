@@ -87,10 +87,10 @@ class PlayableDirector : public Component {
  private:
   void BuildGraph();
   // Evaluates the graph from time_ to `to` (within the lap), collecting the markers passed.
-  void MoveTo(double to, std::vector<std::string>* signals);
+  void MoveTo(double to, std::vector<SignalMarker>* signals);
   // At the end with `overshoot` left over: true when the wrap mode stops the director.
-  bool Wrap(double overshoot, std::vector<std::string>* signals);
-  void SendSignals(const std::vector<std::string>& signals);
+  bool Wrap(double overshoot, std::vector<SignalMarker>* signals);
+  void SendSignals(const std::vector<SignalMarker>& signals);
   // Poses the bound objects at time_ without passing markers.
   void Pose();
   // The graph's audio holds unless playing, enabled and at a root speed above 0.

@@ -1,4 +1,4 @@
-// Signal tracks: the names of the markers a step passes, in time order.
+// Signal tracks: the markers a step passes, in time order.
 #include "engine/anim/playable_track.h"
 #include "engine/anim/track_asset.h"
 
@@ -13,7 +13,7 @@ class SignalPlayable : public PlayableTrack {
     if (!step.signals) return;
     for (const SignalMarker& marker : track_.markers()) {
       const bool after_from = step.jumped ? marker.time >= step.from : marker.time > step.from;
-      if (after_from && marker.time <= step.to) step.signals->push_back(marker.name);
+      if (after_from && marker.time <= step.to) step.signals->push_back(marker);
     }
   }
 

@@ -10,15 +10,16 @@ namespace engine {
 class GameObject;
 class PlayableDirector;
 class TrackAsset;
+struct SignalMarker;
 
 // One evaluation: time moved forward from `from` to `to` within one lap of the timeline. `jumped` when
 // it did not arrive there continuously (a start, SetTime, a wrap): markers at `from` itself count, and
-// audio is put where it belongs. `signals` collects the names of the markers passed; nullptr when only posing (Play, SetTime).
+// audio is put where it belongs. `signals` collects the markers passed; nullptr when only posing (Play, SetTime).
 struct PlayableStep {
   double from = 0;
   double to = 0;
   bool jumped = false;
-  std::vector<std::string>* signals = nullptr;
+  std::vector<SignalMarker>* signals = nullptr;
 };
 
 class PlayableTrack {
