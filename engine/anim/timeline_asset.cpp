@@ -58,7 +58,7 @@ std::vector<TrackAsset*> TimelineAsset::GetOutputTracks() {
 }
 
 TrackAsset& TimelineAsset::AddTrack(std::string name, TrackKind kind) {
-  tracks_.push_back(std::make_unique<TrackAsset>(std::move(name), kind));
+  tracks_.push_back(std::make_shared<TrackAsset>(std::move(name), kind));
   return *tracks_.back();
 }
 

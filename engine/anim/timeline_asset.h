@@ -20,7 +20,8 @@ class TimelineAsset {
 
   // Every track, in the order they were added (their evaluation order).
   std::vector<TrackAsset*> GetOutputTracks();
-  const std::vector<std::unique_ptr<TrackAsset>>& tracks() const { return tracks_; }
+  // The same, shared: a script may hold a track after its timeline is gone.
+  const std::vector<std::shared_ptr<TrackAsset>>& tracks() const { return tracks_; }
   TrackAsset& AddTrack(std::string name, TrackKind kind);
 
   // A timeline from a director's template fields: "duration" and "tracks" (README: "Animators and
@@ -29,7 +30,7 @@ class TimelineAsset {
 
  private:
   double duration_ = -1;
-  std::vector<std::unique_ptr<TrackAsset>> tracks_;
+  std::vector<std::shared_ptr<TrackAsset>> tracks_;
 };
 
 }  // namespace engine

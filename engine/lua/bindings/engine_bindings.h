@@ -46,6 +46,22 @@
 //   engine.InputField    text (get/set), onValueChanged, onEndEdit
 //   engine.Text          text, fontSize, color (engine.Color), get/set
 //   engine.Image         color, fillAmount (0..1), sprite, get/set
+//   engine.EventSystem   current (static), currentSelectedGameObject, SetSelectedGameObject(go),
+//                        IsPointerOverGameObject(pointerId?), RaycastAll(data) (a list of
+//                        engine.RaycastResult, topmost first), pixelDragThreshold (get/set)
+//   engine.BaseEventData selectedObject; New() (static) — the records handlers get are copies
+//   engine.AxisEventData moveVector, moveDir (engine.MoveDirection Left, Up, Right, Down, None); New()
+//   engine.PointerEventData position, delta, pressPosition, pointerId, button, clickCount, clickTime,
+//                        scrollDelta, dragging, eligibleForClick, useDragThreshold, pointerEnter,
+//                        pointerPress, pointerDrag, pointerCurrentRaycast (an engine.RaycastResult
+//                        record: gameObject, depth, sortingOrder, distance, screenPosition), get/set; New()
+//   engine.Animator      SetInteger/GetInteger, SetFloat/GetFloat, SetBool/GetBool, SetTrigger/ResetTrigger
+//                        (name, value): an unknown name or another kind is a warning; HasParameter(name)
+//   engine.PlayableDirector Play(), Pause(), Resume(), Stop(), time (get/set), duration, state
+//                        (engine.PlayState.Playing / Paused), RebuildGraph(), GetRootPlayableSpeed(),
+//                        SetRootPlayableSpeed(s) (0 holds), GetOutputTracks() (a list of engine.TrackAsset)
+//   engine.TrackAsset    name, kind (engine.TrackKind.Animation / Audio / Activation / Signal), muted
+//                        (get/set; counts from the next RebuildGraph)
 //
 // A component crosses as its registered script class; one of a type without a class of its own (a
 // framework component derived from Text, say) as the nearest engine class above.

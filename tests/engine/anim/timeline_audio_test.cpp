@@ -1,0 +1,98 @@
+// Audio tracks: a clip plays through the bound AudioSource from its start time, follows the
+// director's pause, root speed and stop, and a muted track falls silent only when the graph is
+// rebuilt.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/playable_director.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/audio_clip.h"
+#include "tests/engine/anim/timeline_fixture.h"
+
+namespace {
+
+using engine::PlayableDirector;
+using engine::TrackKind;
+using timelinetest::TimelineTest;
+
+constexpr float kDt = 0.125f;
+
+std::shared_ptr<engine::AudioClip> Silence(double seconds) {
+  engine::WavData data;
+  data.channels = 1;
+  data.frequency = 8000;
+  data.bitsPerSample = 16;
+  data.samples = static_cast<std::uint64_t>(seconds * data.frequency);
+  data.data.assign(data.samples, 0.0f);
+  return std::make_shared<engine::AudioClip>(std::move(data));
+}
+
+class TimelineAudioTest : public TimelineTest {
+ protected:
+  // A 4 s timeline whose "Music" track plays a 2 s clip from 0.5 s on the child Speaker's source.
+  TimelineAudioTest() {
+    engine::GameObject* stage = engine::GameObject::Create("Stage");
+    engine::GameObject* speaker = engine::GameObject::Create("Speaker");
+    speaker->transform()->SetParent(stage->transform());
+    source_ = speaker->AddComponent<engine::AudioSource>();
+    director_ = stage->AddComponent<PlayableDirector>();
+    director_->SetPlayOnAwake(false);
+    director_->timeline()->SetDuration(4);
+    track_ = &director_->timeline()->AddTrack("Music", TrackKind::Audio);
+    track_->SetBinding("Speaker");
+    track_->AddClip({.clip = "", .start = 0.5, .length = 0, .audio = Silence(2)});
+  }
+
+  engine::AudioSource* source_;
+  PlayableDirector* director_;
+  engine::TrackAsset* track_;
+};
+
+TEST_F(TimelineAudioTest, TheClipSoundsDuringItsSpanAndFollowsTheDirector) {
+  director_->Play();
+  Step(2, kDt);
+  EXPECT_FALSE(source_->isPlaying());  // not yet at 0.5 s
+  Step(4, kDt);
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_EQ(source_->clip(), track_->clips()[0].audio);
+
+  director_->Pause();
+  EXPECT_FALSE(source_->isPlaying());
+  director_->Resume();
+  EXPECT_TRUE(source_->isPlaying());
+  director_->SetRootPlayableSpeed(0);
+  EXPECT_FALSE(source_->isPlaying());
+  director_->SetRootPlayableSpeed(1);
+  EXPECT_TRUE(source_->isPlaying());
+
+  director_->Stop();
+  EXPECT_FALSE(source_->isPlaying());
+  // A jump into the span plays from where the time is in the clip.
+  director_->SetTime(1.5);
+  director_->Play();
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_NEAR(source_->time(), 1.0, 1e-3);
+  director_->SetTime(3);
+  EXPECT_FALSE(source_->isPlaying());  // past the clip's end
+}
+
+TEST_F(TimelineAudioTest, AMutedTrackIsSilentOnlyAfterRebuildGraph) {
+  director_->Play();
+  Step(8, kDt);
+  ASSERT_TRUE(source_->isPlaying());
+  track_->SetMuted(true);
+  Step(1, kDt);
+  EXPECT_TRUE(source_->isPlaying());
+  director_->RebuildGraph();
+  EXPECT_FALSE(source_->isPlaying());
+  Step(2, kDt);
+  EXPECT_FALSE(source_->isPlaying());
+
+  track_->SetMuted(false);
+  director_->RebuildGraph();
+  EXPECT_TRUE(source_->isPlaying());  // back where the timeline is: 1.375 s, 0.875 s into the clip
+  EXPECT_NEAR(source_->time(), 0.875, 1e-3);
+}
+
+}  // namespace
