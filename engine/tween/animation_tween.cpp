@@ -146,6 +146,14 @@ void AnimationTween::Play(const std::string& id) {
   }
 }
 
+std::shared_ptr<Tween> AnimationTween::PlayAt(size_t index) {
+  if (!IsAlive()) return nullptr;
+  MakeTweens();
+  if (index >= live_.size()) return nullptr;
+  PlayEntry(index);
+  return live_[index];
+}
+
 void AnimationTween::Pause() {
   for (auto& tween : live_) {
     if (tween) tween->Pause();

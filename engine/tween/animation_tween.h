@@ -60,6 +60,9 @@ class AnimationTween : public Component {
   // again from its start, and a killed one is made anew.
   void Play();
   void Play(const std::string& id);
+  // Plays entry `index` as Play does and returns its live tween (a new one when the old was
+  // killed); nullptr when there is no such entry or it could not be made.
+  std::shared_ptr<Tween> PlayAt(size_t index);
   void Pause();
   // Every entry's tween back to its start, playing.
   void Restart();

@@ -240,17 +240,19 @@ void Tween::Rewind() {
   Rewound();
 }
 
-std::string Tween::Describe() const {
+std::string Tween::TargetName() const {
   const Object* object = target();
-  std::string target_name = "none";
   if (const auto* component = dynamic_cast<const Component*>(object); component && component->gameObject()) {
-    target_name = component->gameObject()->name() + " (" + component->TypeName() + ")";
-  } else if (const auto* go = dynamic_cast<const GameObject*>(object)) {
-    target_name = go->name();
+    return component->gameObject()->name() + " (" + component->TypeName() + ")";
   }
+  if (const auto* go = dynamic_cast<const GameObject*>(object)) return go->name();
+  return "none";
+}
+
+std::string Tween::Describe() const {
   const std::string state = killed_ ? "killed" : complete_ ? "complete" : playing_ ? "playing" : "paused";
   return Format("{0}(target = {1}, duration {2}, ease {3}, loops {4} {5}, delay {6}, {7})", KindName(),
-                target_name, duration_, EaseName(ease_), loops_, LoopTypeName(loop_type_), delay_, state);
+                TargetName(), duration_, EaseName(ease_), loops_, LoopTypeName(loop_type_), delay_, state);
 }
 
 }  // namespace engine

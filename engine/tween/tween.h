@@ -105,6 +105,8 @@ class Tween {
   float Elapsed() const { return static_cast<float>(position_); }
   // A text form for logs: kind, target, duration, ease, loops and state.
   std::string Describe() const;
+  // The target as logs show it: its object's name (and the component's type), or "none".
+  std::string TargetName() const;
 
  protected:
   Tween(double duration, Ease ease);
