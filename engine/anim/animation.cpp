@@ -16,7 +16,7 @@ Animation::~Animation() = default;
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name) {
   if (!clip) return;
-  auto state = std::make_unique<AnimationState>(std::move(clip), name);
+  auto state = std::make_shared<AnimationState>(std::move(clip), name);
   for (auto& existing : states_) {
     if (existing->name() == name) {
       existing = std::move(state);
@@ -27,7 +27,7 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> clip, const std::string& 
 }
 
 void Animation::RemoveClip(const std::string& name) {
-  std::erase_if(states_, [&name](const std::unique_ptr<AnimationState>& s) { return s->name() == name; });
+  std::erase_if(states_, [&name](const std::shared_ptr<AnimationState>& s) { return s->name() == name; });
 }
 
 AnimationState* Animation::GetState(const std::string& name) {
@@ -37,6 +37,13 @@ AnimationState* Animation::GetState(const std::string& name) {
 const AnimationState* Animation::GetState(const std::string& name) const {
   for (const auto& state : states_) {
     if (state->name() == name) return state.get();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<AnimationState> Animation::SharedState(const std::string& name) const {
+  for (const auto& state : states_) {
+    if (state->name() == name) return state;
   }
   return nullptr;
 }

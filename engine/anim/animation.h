@@ -38,9 +38,13 @@ class Animation : public Component {
   int GetClipCount() const { return static_cast<int>(states_.size()); }
   // States in the order their clips were added; nullptr out of range.
   AnimationState* GetStateAt(int index);
+  // The named state, kept alive for as long as the holder keeps it (a script's reference outlives a
+  // RemoveClip or the component); null when missing.
+  std::shared_ptr<AnimationState> SharedState(const std::string& name) const;
 
   // The clip played by Play() and by playAutomatically.
   AnimationClip* clip() const { return default_clip_.get(); }
+  const std::shared_ptr<AnimationClip>& defaultClip() const { return default_clip_; }
   void SetClip(std::shared_ptr<AnimationClip> clip) { default_clip_ = std::move(clip); }
   bool playAutomatically() const { return play_automatically_; }
   void SetPlayAutomatically(bool on) { play_automatically_ = on; }
@@ -82,7 +86,7 @@ class Animation : public Component {
   WrapMode fields_wrap_mode_ = WrapMode::Default;
   std::vector<OperationHandle> loads_;
 
-  std::vector<std::unique_ptr<AnimationState>> states_;
+  std::vector<std::shared_ptr<AnimationState>> states_;
   std::shared_ptr<AnimationClip> default_clip_;
   bool play_automatically_ = true;
 };

@@ -46,6 +46,18 @@
 //   engine.InputField    text (get/set), onValueChanged, onEndEdit
 //   engine.Text          text, fontSize, color (engine.Color), get/set
 //   engine.Image         color, fillAmount (0..1), sprite, get/set
+//   engine.AudioSource   clip (an engine.AudioClip; set stops), loop, volume (0..1), spatialBlend (0..1),
+//                        mute, time (seconds) get/set; isPlaying; Play(), Stop(), Pause(), UnPause(),
+//                        PlayOneShot(clip, volumeScale?)
+//   engine.AudioListener enabled (as every component); volume (static get/set: the mix's master volume, 0..1)
+//   engine.AudioClip     name, length (seconds), channels, frequency; the clips loads hand to scripts
+//   engine.Animation     Play(name), CrossFade(name, fadeLength?), Stop(name?), IsPlaying(name), isPlaying,
+//                        Sample(), GetState(name) (nil when missing), GetClipCount(), clip,
+//                        playAutomatically (get/set)
+//   engine.AnimationState name, clip, speed, time, normalizedTime, weight, enabled, wrapMode (a name),
+//                        layer (get/set); length
+//   engine.AnimationClip name, length, frameRate, events (copies: engine.AnimationEvent with time,
+//                        functionName, stringParameter, intParameter, floatParameter)
 //   engine.EventSystem   current (static), currentSelectedGameObject, SetSelectedGameObject(go),
 //                        IsPointerOverGameObject(pointerId?), RaycastAll(data) (a list of
 //                        engine.RaycastResult, topmost first), pixelDragThreshold (get/set)
