@@ -1,0 +1,3 @@
+// The audio tests' sounds are the engine audio tests' (patterns, clips, encoded files): one source,
+// built into this suite's binary too.
+#include "tests/engine/audio/sound_files.cpp"  // NOLINT(bugprone-suspicious-include)
