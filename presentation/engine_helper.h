@@ -20,6 +20,7 @@ class Slider;
 class Toggle;
 class InputField;
 class Dropdown;
+class PlayableDirector;
 }  // namespace engine
 
 namespace Common::Utils {
@@ -102,6 +103,14 @@ class EngineHelper {
   static void SetTextInputEndEditHandler(engine::InputField* input, std::function<void(const std::string&)> cb);
   // cb receives the selected index.
   static void SetDropdownValueChangeHandler(engine::Dropdown* dropdown, std::function<void(int)> cb);
+
+  // ---- Timelines (engine_helper_timeline.cpp) ----
+
+  // Holds the director's timeline where it is: the root playable's speed goes to 0 (time and audio
+  // stop, the play state stays). Nothing when director is none.
+  static void PauseTimeLine(engine::PlayableDirector* director);
+  // Lets it play on: the root playable's speed goes back to 1.
+  static void PlayTimeLine(engine::PlayableDirector* director);
 
  private:
   // An argument counts as none when it is nullptr or names a destroyed object.

@@ -1,5 +1,7 @@
 // Animation tracks: the clip whose span holds the time poses the bound object at its place in the
 // clip; a clip whose end a step passes poses its last frame, so a fast frame does not stop short.
+// Clips are looked up in the bound Animation as they are needed: a template's clips may still be
+// loading when the graph is built.
 #include "engine/anim/animation.h"
 #include "engine/anim/playable_track.h"
 #include "engine/anim/track_asset.h"
@@ -12,17 +14,12 @@ namespace {
 class AnimationPlayable : public PlayableTrack {
  public:
   AnimationPlayable(TrackAsset& track, GameObject* bound) : track_(track), bound_(bound) {
-    Animation* animation = bound ? bound->GetComponent<Animation>() : nullptr;
-    if (bound && !animation) LogWarning("PlayableDirector: animation track \"{0}\" binds {1}, which has no Animation", track.name(), bound->name());
-    for (TrackClip& entry : track.clips()) {
-      const AnimationState* state = animation ? animation->GetState(entry.clip) : nullptr;
-      if (animation && !state) {
-        LogWarning("PlayableDirector: animation track \"{0}\" names clip \"{1}\", which {2}'s Animation lacks", track.name(), entry.clip,
-                   bound->name());
-      }
-      clips_.push_back(state ? state->sharedClip() : nullptr);
-      if (state && entry.length <= 0) entry.length = state->length();
+    if (bound && !bound->GetComponent<Animation>()) {
+      LogWarning("PlayableDirector: animation track \"{0}\" binds {1}, which has no Animation", track.name(), bound->name());
     }
+    clips_.resize(track.clips().size());
+    warned_.resize(track.clips().size(), false);
+    for (size_t i = 0; i < clips_.size(); ++i) Resolve(i);
   }
 
   void Evaluate(const PlayableStep& step) override {
@@ -31,14 +28,22 @@ class AnimationPlayable : public PlayableTrack {
     const auto& entries = track_.clips();
     int pose = -1;
     double at = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (!clips_[i]) continue;
+    for (size_t i = 0; i < entries.size() && i < clips_.size(); ++i) {
       const TrackClip& entry = entries[i];
-      if (entry.start <= step.to && step.to <= entry.end()) {
+      if (step.to < entry.start) continue;
+      if (!Resolve(i)) {
+        if (!warned_[i]) {
+          LogWarning("PlayableDirector: animation track \"{0}\" names clip \"{1}\", which {2}'s Animation lacks", track_.name(),
+                     entry.clip, bound->name());
+        }
+        warned_[i] = true;
+        continue;
+      }
+      if (step.to <= entry.end()) {
         pose = static_cast<int>(i);
         at = step.to - entry.start;
-      } else if (pose < 0 && step.from < entry.end() && entry.end() < step.to) {
-        pose = static_cast<int>(i);
+      } else if (pose < 0 && step.from < entry.end()) {
+        pose = static_cast<int>(i);  // passed its end in this step
         at = entry.length;
       }
     }
@@ -46,9 +51,23 @@ class AnimationPlayable : public PlayableTrack {
   }
 
  private:
-  const TrackAsset& track_;
+  // The clip of entry `index`, looked up (and its length taken) the first time it is there.
+  bool Resolve(size_t index) {
+    if (clips_[index]) return true;
+    GameObject* bound = bound_.get();
+    Animation* animation = bound ? bound->GetComponent<Animation>() : nullptr;
+    const AnimationState* state = animation ? animation->GetState(track_.clips()[index].clip) : nullptr;
+    if (!state) return false;
+    clips_[index] = state->sharedClip();
+    TrackClip& entry = track_.clips()[index];
+    if (entry.length <= 0) entry.length = state->length();
+    return true;
+  }
+
+  TrackAsset& track_;
   Ref<GameObject> bound_;
-  std::vector<std::shared_ptr<AnimationClip>> clips_;  // by track entry; nullptr when not found
+  std::vector<std::shared_ptr<AnimationClip>> clips_;  // by track entry; nullptr until found
+  std::vector<bool> warned_;
 };
 }  // namespace
 
