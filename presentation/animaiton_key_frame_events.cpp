@@ -10,6 +10,8 @@
 #include "engine/anim/playable_director.h"
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
+// Without it a GameObject* would reach LuaValue as a bool.
+#include "engine/lua/host_object.h"
 #include "presentation/engine_helper.h"
 
 namespace Common::Utils {
