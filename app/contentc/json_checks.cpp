@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/contentc/source_checks.h"
+#include "engine/anim/animation_clip.h"
 #include "engine/content/resource_type.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/json_parse.h"
@@ -67,10 +68,17 @@ bool ParseChecked(const std::filesystem::path& file, const std::string& text, ra
 void CheckJsonAsset(const std::string& key, const std::filesystem::path& file, Problems& problems) {
   const engine::ResourceType kind = engine::ResourceTypeForKey(key);
   const bool tree = kind == engine::ResourceType::ObjectTemplate || kind == engine::ResourceType::Scene;
-  if (!tree && kind != engine::ResourceType::Material && kind != engine::ResourceType::SpriteAtlas) return;
+  const bool clip = kind == engine::ResourceType::AnimationClip;
+  if (!tree && !clip && kind != engine::ResourceType::Material && kind != engine::ResourceType::SpriteAtlas) return;
   const std::string text = ReadSourceFile(file);
   rapidjson::Document doc;
-  if (!ParseChecked(file, text, doc, problems) || !tree) return;
+  if (!ParseChecked(file, text, doc, problems)) return;
+  if (clip) {
+    auto parsed = engine::AnimationClip::Parse(text, key);
+    if (!parsed) problems.Error(file.string(), "bad animation clip: " + parsed.message());
+    return;
+  }
+  if (!tree) return;
   TypeWalk{file, text, problems, {}}.Node(doc);
 }
 

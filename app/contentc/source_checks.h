@@ -22,8 +22,9 @@ extern const std::vector<std::string> kLauncherTextIds;
 // parser's reason, and returns false.
 bool ParseChecked(const std::filesystem::path& file, const std::string& text, rapidjson::Document& doc, Problems& problems);
 
-// A JSON asset (object template, scene, material, sprite atlas): it must parse, and a template's or
-// scene's components must name registered component types. Other kinds are left alone.
+// A JSON asset (object template, scene, material, sprite atlas, animation clip): it must parse, a
+// template's or scene's components must name registered component types, and a clip must read as
+// one. Other kinds are left alone.
 void CheckJsonAsset(const std::string& key, const std::filesystem::path& file, Problems& problems);
 
 // A script (a key under Assets/Scripts/ ending ".txt" or ".lua") must compile as Lua.
