@@ -139,6 +139,18 @@ TEST_F(DirectorTest, AMutedAnimationTrackStopsPosingAfterARebuild) {
   EXPECT_FLOAT_EQ(X(*door_), 0.75f);
 }
 
+TEST_F(DirectorTest, AClipThatArrivesAfterPlayPosesFromThenOn) {
+  director_->timeline()->AddTrack("Late", TrackKind::Animation).AddClip({.clip = "late", .start = 0, .length = 0, .audio = nullptr});
+  director_->Play();
+  Step(2, kDt);
+  // Named but not there yet (a template's clip still loading): one warning, not one a frame.
+  EXPECT_EQ(log_->Messages(engine::LogKind::Warning).size(), 1u);
+  AddClips(*door_, {"late"}, 3);
+  Step(2, kDt);
+  EXPECT_FLOAT_EQ(X(*door_), 0.5f);  // the later track poses last
+  EXPECT_EQ(director_->timeline()->GetOutputTracks()[1]->clips()[0].length, 3);
+}
+
 TEST_F(TimelineTest, ATemplateTimelinePlaysOnAwakeAndSwitchesAnObjectForItsSpan) {
   engine::GameObject* stage = Instantiate(R"({"name": "Stage", "components": [{"type": "PlayableDirector",
       "wrapMode": "None", "tracks": [

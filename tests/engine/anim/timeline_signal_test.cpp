@@ -42,7 +42,7 @@ class SignalTest : public TimelineTest {
     cues.AddMarker({0.25, "a"});
     engine::TrackAsset& more = director_->timeline()->AddTrack("More", TrackKind::Signal);
     more.AddMarker({0.5, "b"});
-    more.AddMarker({0.25, "a2"});
+    more.AddMarker({0.125, "x"});
   }
 
   std::vector<std::string> Heard() {
@@ -61,7 +61,7 @@ TEST_F(SignalTest, ALongFrameSendsEveryMarkerPassedInTimeOrderOnce) {
   director_->Play();
   EXPECT_EQ(Heard(), Names{});  // nothing is sent from inside Play
   Step(1, 0.5f);
-  EXPECT_EQ(Heard(), (Names{"start", "a", "a2", "b"}));
+  EXPECT_EQ(Heard(), (Names{"start", "x", "a", "b"}));
   Step(1, 0.125f);
   EXPECT_EQ(Heard(), Names{});
   Step(1, 0.125f);
@@ -76,7 +76,7 @@ TEST_F(SignalTest, ALoopSendsTheNextLapsMarkersAgain) {
   Step(1, 0.625f);
   Heard();
   Step(1, 0.75f);  // 0.625 → 1.0, then 0 → 0.375
-  EXPECT_EQ(Heard(), (Names{"c", "start", "a", "a2"}));
+  EXPECT_EQ(Heard(), (Names{"c", "start", "x", "a"}));
   // SetTime skips the markers in between; one at the new time itself still counts.
   director_->SetTime(0.75);
   Step(1, 0.125f);
@@ -88,7 +88,7 @@ TEST_F(SignalTest, AReceiverMayStopTheDirectorAndAMutedTrackFallsSilentOnRebuild
   director_->Play();
   Step(1, 0.5f);
   // The frame's markers were all passed before the receiver stopped it; it stays stopped.
-  EXPECT_EQ(Heard(), (Names{"start", "a", "a2", "b"}));
+  EXPECT_EQ(Heard(), (Names{"start", "x", "a", "b"}));
   EXPECT_EQ(director_->time(), 0);
 
   receiver_->stop_at.clear();
