@@ -65,6 +65,10 @@ TEST_F(TimelineAudioTest, TheClipSoundsDuringItsSpanAndFollowsTheDirector) {
   EXPECT_FALSE(source_->isPlaying());
   director_->SetRootPlayableSpeed(1);
   EXPECT_TRUE(source_->isPlaying());
+  director_->SetEnabled(false);  // a disabled director holds its audio too
+  EXPECT_FALSE(source_->isPlaying());
+  director_->SetEnabled(true);
+  EXPECT_TRUE(source_->isPlaying());
 
   director_->Stop();
   EXPECT_FALSE(source_->isPlaying());
