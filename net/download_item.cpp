@@ -10,7 +10,9 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/path_confinement.h"
+#include "engine/core/crc32.h"
 #include "engine/web/download_handlers.h"
+#include "engine/web/file_stores.h"
 #include "engine/web/web_request.h"
 #include "storage/file_helper.h"
 
@@ -31,10 +33,14 @@ bool IsSafeRelative(std::string_view path) {
   }
 }
 
-// The CRC-32 of a downloaded file: the file handler's running checksum of the bytes it wrote, or the
-// file read back when another handler took the body.
+// The CRC-32 of a downloaded file: the file handler's running checksum of the bytes it wrote, that of
+// the body held in memory, or the file read back when another handler took the body.
 std::optional<std::uint32_t> DownloadedCrc(const engine::WebRequest& request, const std::string& destination) {
   if (const auto* file = request.downloadHandlerAs<engine::FileDownload>()) return file->crc32();
+  if (const auto* memory = request.downloadHandlerAs<engine::MemoryDownload>()) {
+    const std::span<const std::uint8_t> body = memory->bytes();
+    return engine::Crc32Update(0, body.data(), body.size());
+  }
   return engine::Crc32OfFile(destination);
 }
 
@@ -131,7 +137,7 @@ int DownloadItem::TimeoutSeconds() const {
   return static_cast<int>(std::clamp<std::uint64_t>(total_size_ / ExpectedSpeed, 20, 120));
 }
 
-void DownloadItem::StartDownload(Completed cb) {
+void DownloadItem::StartDownload(Completed cb, TransferEnded ended) {
   if (!hash_.empty() && IsVersionOnDisk(hash_, crc_, total_size_)) {
     cb(shared_from_this());
     return;
@@ -149,17 +155,21 @@ void DownloadItem::StartDownload(Completed cb) {
   std::string url = GetDownloadUrl(key_);
   engine::LogInfo("DownloadFile {0} -> {1}", url, destination);
   auto request = std::make_shared<engine::WebRequest>(url, "GET");
-  request->SetDownloadHandler(std::make_unique<engine::FileDownload>(destination));
+  if (total_size_ > 0 && total_size_ <= MemoryFileLimit) {
+    request->SetDownloadHandler(std::make_unique<engine::MemoryDownload>());
+  } else {
+    request->SetDownloadHandler(std::make_unique<engine::FileDownload>(destination));
+  }
   if (TimeoutSeconds() > 0) request->SetStallTimeout(TimeoutSeconds());
   // The request holds the item until it completes (or its engine ends and drops the callback).
-  request->SetCompletion([self = shared_from_this(), destination, cb = std::move(cb)](engine::WebRequest& done) {
-    self->OnTransferDone(done, destination, cb);
+  request->SetCompletion([self = shared_from_this(), destination, cb = std::move(cb), ended = std::move(ended)](engine::WebRequest& done) {
+    self->OnTransferDone(done, destination, cb, ended);
   });
   transfer_ = request;
   request->Send();
 }
 
-void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb) {
+void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb, TransferEnded ended) {
   // Kept alive to the end of this call: a retry replaces transfer_.
   std::shared_ptr<engine::WebRequest> finished = std::move(transfer_);
   ReportProgress(request);
@@ -183,9 +193,32 @@ void DownloadItem::OnTransferDone(engine::WebRequest& request, const std::string
   }
   if (!done_ && retry_count_ > 0) {
     --retry_count_;
-    StartDownload(std::move(cb));
+    StartDownload(std::move(cb), std::move(ended));
     return;
   }
+  auto* memory = request.downloadHandlerAs<engine::MemoryDownload>();
+  if (!done_ || !memory) {
+    Finish(cb);
+    return;
+  }
+  done_ = false;  // until the file is written
+  engine::FileStores::Instance().Store(destination, memory->TakeBytes(),
+                                       [self = shared_from_this(), destination, cb](const engine::Status& status) {
+                                         self->OnStored(status, destination, cb);
+                                       });
+  if (ended) ended();
+}
+
+void DownloadItem::OnStored(const engine::Status& status, const std::string& destination, const Completed& cb) {
+  done_ = status.ok();
+  if (!done_) {
+    last_failure_ = engine::Status(status.code(), engine::Format("{0}: {1}", GetDownloadUrl(key_), status.message()));
+    engine::LogError("DownloadFile failed to store {0}: {1}", destination, LastError());
+  }
+  Finish(cb);
+}
+
+void DownloadItem::Finish(const Completed& cb) {
   if (done_ && !hash_.empty()) UpdateCacedVersion(hash_, crc_);
   cb(shared_from_this());
 }

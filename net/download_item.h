@@ -19,10 +19,15 @@ namespace Common::Utils {
 class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
  public:
   using Completed = std::function<void(const std::shared_ptr<DownloadItem>& item)>;
+  using TransferEnded = std::function<void()>;
 
   static constexpr int CacheCount = 3;           // versions of one file kept on disk
   static constexpr int MaxRetryCount = 2;        // retries after a failed transfer
   static constexpr std::uint64_t ExpectedSpeed = 102400;  // bytes per second, for the time-out
+  // Files of at most this size (as the catalog gives it) are received into memory and written on a
+  // worker thread; larger ones stream into their file as they arrive. With Downloader's
+  // MaxStoringCount it bounds the memory a batch holds (8 MiB).
+  static constexpr std::uint64_t MemoryFileLimit = 256 * 1024;
 
   DownloadItem() = default;
   DownloadItem(const std::string& url, std::string path, std::string hash, std::uint32_t crc, std::uint64_t size);
@@ -45,7 +50,11 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   // cached, else from the completion of its web request (step 2 of the frame the file arrived in,
   // so the caller can send the next one in that frame). A failed attempt — a network or HTTP error,
   // or a file whose CRC-32 is not the requested one — is retried at once, up to MaxRetryCount times.
-  void StartDownload(Completed cb);
+  // A file received into memory (MemoryFileLimit) is written on a worker thread and cb follows the
+  // write, in a later frame; `ended` is called when its transfer is over and only the write remains,
+  // so the caller can start another transfer at once. A failed write is not fetched again: the disk,
+  // not the network, refused it.
+  void StartDownload(Completed cb, TransferEnded ended = nullptr);
   bool IsVersionCached(const std::string& hash, std::uint32_t crc) const;
   // IsVersionCached, and the version's file is on disk with `size` bytes (any size when 0). The
   // record alone is not trusted: a file deleted or cut short since it was recorded is fetched again.
@@ -89,7 +98,9 @@ class DownloadItem : public std::enable_shared_from_this<DownloadItem> {
   friend class DownloadCacheRecord;
   template <typename>
   friend class TypeBuilder;
-  void OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb);
+  void OnTransferDone(engine::WebRequest& request, const std::string& destination, Completed cb, TransferEnded ended);
+  void OnStored(const engine::Status& status, const std::string& destination, const Completed& cb);
+  void Finish(const Completed& cb);
   void ReportProgress(const engine::WebRequest& request);
 
   int retry_count_ = MaxRetryCount;

@@ -85,6 +85,7 @@ std::uint64_t Downloader::CurrentSize() const {
   std::uint64_t sum = 0;
   for (const auto& item : queued_) sum += item->CurrentSize();
   for (const auto& item : downloading_) sum += item->CurrentSize();
+  for (const auto& item : storing_) sum += item->CurrentSize();
   for (const auto& item : done_) sum += item->CurrentSize();
   return sum;
 }
@@ -92,11 +93,13 @@ std::uint64_t Downloader::CurrentSize() const {
 void Downloader::StartNextDownloadItem() {
   if (DoneCount() < total_count_ && !queued_.empty()) {
     auto self = shared_from_this();
-    while (static_cast<int>(downloading_.size()) < DownloadCount && !queued_.empty()) {
+    while (static_cast<int>(downloading_.size()) < DownloadCount && static_cast<int>(storing_.size()) < MaxStoringCount &&
+           !queued_.empty()) {
       ItemPtr item = queued_.front();
       queued_.pop_front();
       downloading_.push_back(item);
-      item->StartDownload([self](const ItemPtr& done) { self->DownLoadItemCompleted(done); });
+      item->StartDownload([self](const ItemPtr& done) { self->DownLoadItemCompleted(done); },
+                          [self, item] { self->TransferEnded(item); });
     }
   } else if (DoneCount() >= total_count_) {
     folders_.reset();
@@ -106,8 +109,15 @@ void Downloader::StartNextDownloadItem() {
   }
 }
 
+void Downloader::TransferEnded(const ItemPtr& item) {
+  std::erase(downloading_, item);
+  storing_.push_back(item);
+  if (!aborted_) StartNextDownloadItem();
+}
+
 void Downloader::DownLoadItemCompleted(const ItemPtr& item) {
   std::erase(downloading_, item);
+  std::erase(storing_, item);
   if (item->IsDone()) {
     ++success_count_;
     record_pending_ = true;

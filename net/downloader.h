@@ -32,6 +32,9 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   using CachedMap = OrderedMap<ItemPtr>;
 
   static constexpr int DownloadCount = 5;
+  // Files received and waiting for their write, at most: beyond it no transfer starts (their bytes
+  // are in memory).
+  static constexpr int MaxStoringCount = 32;
   // Seconds of real time between two writes of the cache record while a batch runs.
   static constexpr double RecordInterval = 0.5;
 
@@ -73,6 +76,8 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   const engine::Status& Failure() const { return failure_; }
   // Transfers running now.
   int DownloadingCount() const { return static_cast<int>(downloading_.size()); }
+  // Files received and being written.
+  int StoringCount() const { return static_cast<int>(storing_.size()); }
 
   void Reset();
   void StartNextDownloadItem();
@@ -85,6 +90,7 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   bool aborted_ = false;
   std::deque<ItemPtr> queued_;
   std::vector<ItemPtr> downloading_;
+  std::vector<ItemPtr> storing_;  // received, their write running
   std::vector<ItemPtr> done_;
   std::uint64_t total_size_ = 0;
   int refused_ = 0;  // items refused at creation, done and failed from the start
@@ -92,6 +98,8 @@ class Downloader : public std::enable_shared_from_this<Downloader> {
   std::unique_ptr<DownloadFolders> folders_;  // made ahead of the queued files; gone once done
 
   void MakeFoldersAhead();
+  // An item's transfer is over and only its write remains: its slot takes the next item.
+  void TransferEnded(const ItemPtr& item);
 
   // Writes the record when successes wait for it and it is due (first write, interval passed, or the
   // batch is done); otherwise makes sure a later frame writes it once it is due.

@@ -1,17 +1,13 @@
 // Caching downloaded bundles on worker threads.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/content/bundle_cache.h"
-#include "engine/core/status.h"
+#include "engine/core/worker_queue.h"
 
 namespace engine {
 
@@ -23,44 +19,22 @@ namespace engine {
 class BundleStoreQueue {
  public:
   static constexpr int kWorkers = 8;
+  using Finished = WorkerQueue::Finished;  // status: BundleCache::Store's
 
-  // One finished store: the tag it was submitted with and how it went (BundleCache::Store's status).
-  struct Finished {
-    std::size_t tag;
-    Status status;
-  };
-
-  explicit BundleStoreQueue(const BundleCache& cache);
-  // Stores not yet begun are dropped (the cache never holds half a bundle either way); the ones
-  // being written are finished and joined.
-  ~BundleStoreQueue();
-  BundleStoreQueue(const BundleStoreQueue&) = delete;
-  BundleStoreQueue& operator=(const BundleStoreQueue&) = delete;
+  // Destroying the queue drops the stores not yet begun (the cache never holds half a bundle either
+  // way) and finishes the ones being written.
+  explicit BundleStoreQueue(const BundleCache& cache) : cache_(cache.root()) {}
 
   // Queues `bytes` to be cached as that version of the bundle; the workers start on first use.
   void Submit(std::size_t tag, std::string name, Hash128 hash, std::vector<std::uint8_t> bytes);
   // The stores that ended since the last call, in the order they ended.
-  std::vector<Finished> TakeFinished();
+  std::vector<Finished> TakeFinished() { return workers_.TakeFinished(); }
   // Submitted and not yet returned by TakeFinished.
-  std::size_t pending() const { return pending_; }
+  std::size_t pending() const { return workers_.pending(); }
 
  private:
-  struct Job {
-    std::size_t tag;
-    std::string name;
-    Hash128 hash;
-    std::vector<std::uint8_t> bytes;
-  };
-  void Work();
-
   BundleCache cache_;  // a copy of the root: Store reads nothing else
-  std::size_t pending_ = 0;  // main thread only
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::deque<Job> jobs_;
-  std::vector<Finished> finished_;
-  std::vector<std::thread> workers_;
+  WorkerQueue workers_{kWorkers};
 };
 
 }  // namespace engine

@@ -261,23 +261,28 @@ TEST_F(DownloaderTest, TheRecordIsWrittenAtTheFirstSuccessThenOncePerIntervalOfR
 }
 
 TEST_F(DownloaderTest, ASlotStartsItsNextFileInTheFrameThePreviousOneArrived) {
-  // Frames 50 ms of real time apart, time enough for any answer: a file per slot per frame.
+  // Frames 50 ms of real time apart, time enough for any answer: a file per slot per frame, whether
+  // the file streams to disk (size unknown) or is written on a worker after it arrived (size known).
   constexpr int kFiles = 25;
-  std::vector<std::shared_ptr<DownloadItem>> items;
-  for (int i = 0; i < kFiles; ++i) {
-    const std::string key = "f" + std::to_string(i) + ".bundle";
-    Serve(key, std::string(8 * 1024, 'x'));
-    items.push_back(Item(key, "h"));
+  for (const std::uint64_t size : {std::uint64_t{0}, std::uint64_t{8 * 1024}}) {
+    SCOPED_TRACE(size);
+    std::vector<std::shared_ptr<DownloadItem>> items;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string key = "f" + std::to_string(i) + "s" + std::to_string(size) + ".bundle";
+      Serve(key, std::string(8 * 1024, 'x'));
+      items.push_back(Item(key, "h", 0, size));
+    }
+    DownloadResult result = Downloader::CreateDownload(items);
+    int frames = 0;
+    while (!result.IsDone() && frames < 200) {
+      std::this_thread::sleep_for(50ms);
+      Step();
+      ++frames;
+    }
+    EXPECT_TRUE(result.IsSuccess()) << result.Error();
+    EXPECT_LE(frames, kFiles / Downloader::DownloadCount + 3);
+    EXPECT_EQ(ReadFile(CacheFile("f0s" + std::to_string(size), "h")), std::string(8 * 1024, 'x'));
   }
-  DownloadResult result = Downloader::CreateDownload(items);
-  int frames = 0;
-  while (!result.IsDone() && frames < 200) {
-    std::this_thread::sleep_for(50ms);
-    Step();
-    ++frames;
-  }
-  EXPECT_TRUE(result.IsSuccess()) << result.Error();
-  EXPECT_LE(frames, kFiles / Downloader::DownloadCount + 3);
 }
 
 TEST_F(DownloaderTest, ACacheFolderRemovedMidRunIsMadeAgain) {
@@ -363,18 +368,23 @@ TEST_F(DownloaderTest, AFailedBatchSaysWhy) {
   Serve("ok.bundle", "ok");
   server_.Route("/cdn/broken.bundle", testsupport::Reply{.status = 500});
   Serve("wrong.bundle", "wrong bytes");
-  // A plain file where the item's cache folder should be.
+  // Plain files where the items' cache folders should be: one streamed to disk (size unknown), one
+  // written after it arrived (size known). A write the disk refuses is not fetched again.
   std::filesystem::create_directories(data_.path() / "cache");
   std::ofstream(data_.path() / "cache/blocked") << "x";
+  std::ofstream(data_.path() / "cache/blocked2") << "x";
   Serve("blocked.bundle", "bb");
+  Serve("blocked2.bundle", "bb");
   const struct {
     std::shared_ptr<DownloadItem> item;
     const char* reason;
     engine::StatusCode code;  // what the launcher decides on
+    std::size_t requests;  // 0: not checked (a transfer stopped mid-body may reach the server's log late)
   } cases[] = {
-      {Item("broken.bundle", "h"), "HTTP/1.1 500", engine::StatusCode::io_error},
-      {Item("wrong.bundle", "h", CrcOf("right bytes")), "does not match the expected", engine::StatusCode::integrity_mismatch},
-      {Item("blocked.bundle", "h"), "Not a directory", engine::StatusCode::io_error},
+      {Item("broken.bundle", "h"), "HTTP/1.1 500", engine::StatusCode::io_error, 3},
+      {Item("wrong.bundle", "h", CrcOf("right bytes")), "does not match the expected", engine::StatusCode::integrity_mismatch, 3},
+      {Item("blocked.bundle", "h"), "Not a directory", engine::StatusCode::io_error, 0},
+      {Item("blocked2.bundle", "h", 0, 2), "Not a directory", engine::StatusCode::io_error, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -385,6 +395,9 @@ TEST_F(DownloaderTest, AFailedBatchSaysWhy) {
     EXPECT_NE(result.Error().find(c.item->Key()), std::string::npos) << result.Error();
     EXPECT_EQ(result.Failure().code(), c.code) << result.Error();
     EXPECT_EQ(result.Failure().message(), result.Error());
+    if (c.requests > 0) {
+      EXPECT_EQ(server_.RequestsTo("/cdn/" + c.item->Key()).size(), c.requests);
+    }
   }
 }
 
