@@ -77,7 +77,8 @@ void PlayableDirector::Stop() {
 }
 
 void PlayableDirector::SetTime(double seconds) {
-  time_ = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+  // Written so that a NaN from a script lands at 0 rather than poisoning every later frame.
+  time_ = seconds > 0 ? std::min(seconds, std::max(0.0, duration())) : 0.0;
   jumped_ = true;
   Pose();
 }
@@ -146,6 +147,7 @@ bool PlayableDirector::Wrap(double overshoot, std::vector<SignalMarker>* signals
     case DirectorWrapMode::None: return true;
     case DirectorWrapMode::Loop:
       if (end <= 0 || !graph_) return false;
+      if (!std::isfinite(overshoot)) overshoot = 0;  // an infinite root speed
       // Laps a very long frame skips over wholly are not played again one by one.
       time_ = 0;
       jumped_ = true;

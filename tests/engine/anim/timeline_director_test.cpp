@@ -1,5 +1,7 @@
 // The director: play, pause, resume and stop over an animation track, the wrap modes at the end, the
 // root playable's speed, and a timeline read from an object template with an activation span.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/playable_director.h"
@@ -79,6 +81,8 @@ TEST_F(DirectorTest, SetTimePosesThereAndAPassedClipEndPosesTheLastFrame) {
   EXPECT_FLOAT_EQ(X(*door_), 2.0f);
   director_->SetTime(99);
   EXPECT_EQ(director_->time(), 3.0);  // clamped to the duration
+  director_->SetTime(std::nan(""));
+  EXPECT_EQ(director_->time(), 0);
 }
 
 TEST_F(DirectorTest, TheWrapModeDecidesWhatHappensAtTheEnd) {
