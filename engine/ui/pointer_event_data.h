@@ -2,6 +2,8 @@
 // of moves, the pointer record of presses, drags and scrolls, and each hit a ray cast found.
 #pragma once
 
+#include <memory>
+
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ struct RaycastResult {
 class BaseEventData {
  public:
   virtual ~BaseEventData() = default;
+  // A copy of the same kind, for handing a record on past the event (to scripts).
+  virtual std::shared_ptr<BaseEventData> Clone() const { return std::make_shared<BaseEventData>(*this); }
 
   GameObject* selectedObject = nullptr;
 };
@@ -32,6 +36,8 @@ enum class MoveDirection { Left, Up, Right, Down, None };
 // A move of the selection: the "Horizontal" / "Vertical" axes (arrow keys and WASD) as a vector.
 class AxisEventData : public BaseEventData {
  public:
+  std::shared_ptr<BaseEventData> Clone() const override { return std::make_shared<AxisEventData>(*this); }
+
   Vector2 moveVector;
   MoveDirection moveDir = MoveDirection::None;
 };
@@ -43,6 +49,7 @@ enum class InputButton { Left, Right, Middle };
 class PointerEventData : public BaseEventData {
  public:
   static constexpr int kMousePointerId = -1;
+  std::shared_ptr<BaseEventData> Clone() const override { return std::make_shared<PointerEventData>(*this); }
 
   int pointerId = kMousePointerId;  // a touch's finger id, or -1 for the mouse's primary button
   InputButton button = InputButton::Left;

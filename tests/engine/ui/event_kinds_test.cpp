@@ -150,7 +150,7 @@ TEST_F(EventKinds, SelectionChangesDeliverDeselectThenSelectAndTheSelectedObject
   // RightArrow held: a move at once, none before the repeat delay, then repeats; Return and Escape.
   Play({[](auto& f) { f.KeyDown(engine::KeyCode::RightArrow); }});
   EXPECT_EQ(moved, engine::MoveDirection::Right);
-  for (int i = 0; i < 20; ++i) Step();  // 1/3 s at 60 frames a second
+  for (int i = 0; i < 20; ++i) Step();  // 0.4 s
   EXPECT_EQ(only(":move"), (Names{"Check:move"}));
   for (int i = 0; i < 20; ++i) Step();
   EXPECT_GE(only(":move").size(), 2u) << "held past the repeat delay";
@@ -174,7 +174,7 @@ TEST_F(EventKinds, AClickInARowOnTheSameElementCountsUp) {
   });
   Stroke({450, 1000}, {450, 1000}, 0);
   Stroke({450, 1000}, {450, 1000}, 0);
-  for (int i = 0; i < 30; ++i) Step();  // half a second apart
+  for (int i = 0; i < 30; ++i) Step();  // 0.6 s apart
   Stroke({450, 1000}, {450, 1000}, 0);
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 1}));
 }
