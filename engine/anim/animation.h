@@ -8,7 +8,7 @@
 // "playAutomatically" (true: the default clip plays when the component is enabled) and "wrapMode"
 // (given to every state). The clips load when the component wakes and their states appear when the
 // loads complete, in a later frame; the default clip then plays if the component is still enabled.
-// The loads are held while the component lives, so every object given the same key shares one clip.
+// Every Animation of an engine given the same key shares one clip (AnimationSystem::ShareClip).
 #pragma once
 
 #include <memory>
@@ -17,7 +17,6 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animation_state.h"
-#include "engine/content/operation_handle.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -73,7 +72,6 @@ class Animation : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void StopOthersInLayer(const AnimationState& kept);
@@ -84,7 +82,6 @@ class Animation : public Component {
   std::vector<std::string> clip_keys_;
   std::string default_clip_key_;
   WrapMode fields_wrap_mode_ = WrapMode::Default;
-  std::vector<OperationHandle> loads_;
 
   std::vector<std::shared_ptr<AnimationState>> states_;
   std::shared_ptr<AnimationClip> default_clip_;

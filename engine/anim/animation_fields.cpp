@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/animation_system.h"
 #include "engine/content/content_system.h"
 #include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
@@ -30,15 +31,17 @@ void Animation::Awake() {
 
 void Animation::LoadClip(const std::string& key) {
   TypedOperationHandle<AnimationClip> load = ContentSystem::Instance().LoadAssetAsync<AnimationClip>(key);
-  loads_.push_back(load);
+  // The clip is shared through the animation system, so the load is released once it has given it.
   auto take = [self = Ref<Animation>(this), key](const TypedOperationHandle<AnimationClip>& done) {
-    if (!self) return;
     std::shared_ptr<AnimationClip> clip = done.Result();
+    const std::string error = done.Error();
+    done.Release();
+    if (!self) return;
     if (!clip) {
-      LogError("Animation on {0}: the clip {1} did not load: {2}", self->gameObject()->name(), key, done.Error());
+      LogError("Animation on {0}: the clip {1} did not load: {2}", self->gameObject()->name(), key, error);
       return;
     }
-    self->TakeLoadedClip(key, std::move(clip));
+    self->TakeLoadedClip(key, AnimationSystem::Current().ShareClip(key, std::move(clip)));
   };
   if (load.IsDone()) {
     take(load);
@@ -54,11 +57,6 @@ void Animation::TakeLoadedClip(const std::string& key, std::shared_ptr<Animation
   if (key != default_clip_key_) return;
   default_clip_ = std::move(clip);
   if (play_automatically_ && isActiveAndEnabled()) Play();
-}
-
-void Animation::OnDestroy() {
-  for (const OperationHandle& load : loads_) load.Release();
-  loads_.clear();
 }
 
 }  // namespace engine

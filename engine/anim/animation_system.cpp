@@ -39,4 +39,12 @@ void AnimationSystem::Advance() {
   std::erase_if(animations_, [](const Ref<Animation>& ref) { return !ref; });
 }
 
+std::shared_ptr<AnimationClip> AnimationSystem::ShareClip(const std::string& key, std::shared_ptr<AnimationClip> loaded) {
+  std::weak_ptr<AnimationClip>& slot = shared_clips_[key];
+  if (std::shared_ptr<AnimationClip> shared = slot.lock()) return shared;
+  std::erase_if(shared_clips_, [](const auto& entry) { return entry.second.expired(); });
+  shared_clips_[key] = loaded;
+  return loaded;
+}
+
 }  // namespace engine

@@ -1,7 +1,11 @@
 // The engine's clip animation: one system per engine (made on first use, an engine service) that
-// advances every enabled Animation component in step 6 of each frame, in the order they were enabled.
+// advances every enabled Animation component in step 6 of each frame, in the order they were enabled,
+// and keeps the clips loaded by content key shared between them.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_services.h"
@@ -10,6 +14,7 @@
 namespace engine {
 
 class Animation;
+class AnimationClip;
 class Engine;
 
 class AnimationSystem {
@@ -32,10 +37,16 @@ class AnimationSystem {
   // Step 6 of the frame.
   void Advance();
 
+  // The one clip every Animation of this engine uses for a content key: the clip already shared
+  // under key while any Animation still holds it, else `loaded`, which becomes the shared one. So
+  // events added to a loaded clip reach every object playing it.
+  std::shared_ptr<AnimationClip> ShareClip(const std::string& key, std::shared_ptr<AnimationClip> loaded);
+
  private:
   Engine& engine_;
   int system_id_ = 0;
   std::vector<Ref<Animation>> animations_;
+  std::map<std::string, std::weak_ptr<AnimationClip>> shared_clips_;
 };
 
 }  // namespace engine
