@@ -69,8 +69,8 @@ const AnimatorParameter* Animator::Find(const std::string& name, AnimatorParamet
   for (const AnimatorParameter& p : parameters_) {
     if (p.name != name) continue;
     if (p.type == type) return &p;
-    LogWarning("Animator on {0}: parameter \"{1}\" is a {2}, not a {3} ({4})", object, name, AnimatorParameterTypeName(p.type),
-               AnimatorParameterTypeName(type), use);
+    LogWarning("Animator on {0}: parameter \"{1}\" is a {2}, not a {3} ({4})", object, name,
+               AnimatorParameterTypeName(p.type), AnimatorParameterTypeName(type), use);
     return nullptr;
   }
   LogWarning("Animator on {0}: parameter \"{1}\" does not exist ({2})", object, name, use);
@@ -122,7 +122,8 @@ void Animator::AddState(AnimatorState state) {
     }
     // Kept, so the list keeps its order, but a condition that cannot be asked never holds.
     if (!p) {
-      LogWarning("Animator: state \"{0}\" tests parameter \"{1}\", which does not exist", state.name, condition.parameter);
+      LogWarning("Animator: state \"{0}\" tests parameter \"{1}\", which does not exist", state.name,
+                 condition.parameter);
     } else if (!Fits(condition.test, p->type)) {
       LogWarning("Animator: state \"{0}\" tests {1} parameter \"{2}\" in a way it cannot be", state.name,
                  AnimatorParameterTypeName(p->type), condition.parameter);
@@ -185,8 +186,8 @@ void Animator::Enter(size_t index) {
   if (!clip) {
     // Logged once while the same state keeps being selected, not every frame.
     if (static_cast<int>(index) != failed_) {
-      LogError("Animator on {0}: state \"{1}\" plays clip \"{2}\", which {3}", gameObject()->name(), state.name, state.clip,
-               animation ? "its Animation does not have" : "cannot play: the object has no Animation");
+      LogError("Animator on {0}: state \"{1}\" plays clip \"{2}\", which {3}", gameObject()->name(), state.name,
+               state.clip, animation ? "its Animation does not have" : "cannot play: the object has no Animation");
     }
     failed_ = static_cast<int>(index);
     return;

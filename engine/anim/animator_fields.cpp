@@ -39,7 +39,8 @@ AnimatorCondition ReadCondition(const rapidjson::Value* when, const std::vector<
   AnimatorCondition condition;
   if (!when || !when->IsObject()) return condition;
   condition.parameter = FieldReader(when).String("parameter");
-  constexpr std::pair<const char*, Test> kTests[] = {{"equals", Test::Equals}, {"greater", Test::Greater}, {"less", Test::Less}};
+  constexpr std::pair<const char*, Test> kTests[] = {
+      {"equals", Test::Equals}, {"greater", Test::Greater}, {"less", Test::Less}};
   for (const auto& [name, test] : kTests) {
     if (ReadValue(Member(when, name), &condition.threshold)) {
       condition.test = test;

@@ -15,7 +15,8 @@ class AnimationPlayable : public PlayableTrack {
  public:
   AnimationPlayable(TrackAsset& track, GameObject* bound) : track_(track), bound_(bound) {
     if (bound && !bound->GetComponent<Animation>()) {
-      LogWarning("PlayableDirector: animation track \"{0}\" binds {1}, which has no Animation", track.name(), bound->name());
+      LogWarning("PlayableDirector: animation track \"{0}\" binds {1}, which has no Animation", track.name(),
+                 bound->name());
     }
     clips_.resize(track.clips().size());
     warned_.resize(track.clips().size(), false);
@@ -33,8 +34,8 @@ class AnimationPlayable : public PlayableTrack {
       if (step.to < entry.start) continue;
       if (!Resolve(i)) {
         if (!warned_[i]) {
-          LogWarning("PlayableDirector: animation track \"{0}\" names clip \"{1}\", which {2}'s Animation lacks", track_.name(),
-                     entry.clip, bound->name());
+          LogWarning("PlayableDirector: animation track \"{0}\" names clip \"{1}\", which {2}'s Animation lacks",
+                     track_.name(), entry.clip, bound->name());
         }
         warned_[i] = true;
         continue;

@@ -78,7 +78,10 @@ std::unique_ptr<PlayableTrack> MakeAudioPlayable(TrackAsset& track, GameObject* 
   for (TrackClip& clip : track.clips()) {
     if (clip.audio && clip.length <= 0) clip.length = clip.audio->length();
   }
-  if (bound && !source) LogWarning("PlayableDirector: audio track \"{0}\" binds {1}, which has no AudioSource", track.name(), bound->name());
+  if (bound && !source) {
+    LogWarning("PlayableDirector: audio track \"{0}\" binds {1}, which has no AudioSource", track.name(),
+               bound->name());
+  }
   return std::make_unique<AudioPlayable>(track, source);
 }
 
@@ -99,8 +102,8 @@ void LoadTimelineAudioClips(PlayableDirector& director) {
         done.Release();
         if (!self || self->timeline() != timeline || index >= track->clips().size()) return;
         if (!loaded) {
-          LogError("PlayableDirector on {0}: the clip {1} of track \"{2}\" did not load: {3}", self->gameObject()->name(),
-                   key, track->name(), error);
+          LogError("PlayableDirector on {0}: the clip {1} of track \"{2}\" did not load: {3}",
+                   self->gameObject()->name(), key, track->name(), error);
           return;
         }
         TrackClip& entry = track->clips()[index];

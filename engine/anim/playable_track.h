@@ -12,9 +12,10 @@ class PlayableDirector;
 class TrackAsset;
 struct SignalMarker;
 
-// One evaluation: time moved forward from `from` to `to` within one lap of the timeline. `jumped` when
-// it did not arrive there continuously (a start, SetTime, a wrap): markers at `from` itself count, and
-// audio is put where it belongs. `signals` collects the markers passed; nullptr when only posing (Play, SetTime).
+// One evaluation: time moved forward from `from` to `to` within one lap of the timeline. `jumped`
+// when it did not arrive there continuously (a start, SetTime, a wrap): markers at `from` itself
+// count, and audio is put where it belongs. `signals` collects the markers passed; nullptr when only
+// posing (Play, SetTime).
 struct PlayableStep {
   double from = 0;
   double to = 0;

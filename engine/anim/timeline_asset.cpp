@@ -27,8 +27,7 @@ void ReadEntries(const FieldReader& fields, TrackAsset& track) {
     const FieldReader entry(&item);
     switch (track.kind()) {
       case TrackKind::Animation:
-      case TrackKind::Audio:
-      {
+      case TrackKind::Audio: {
         TrackClip clip;
         clip.clip = entry.String("clip");
         clip.start = entry.Float("start");

@@ -27,7 +27,7 @@ class DirectorTest : public TimelineTest {
     director_ = door_->AddComponent<PlayableDirector>();
     director_->SetPlayOnAwake(false);
     director_->timeline()->SetDuration(3);
-    director_->timeline()->AddTrack("Swing", TrackKind::Animation).AddClip({.clip = "open", .start = 0.5, .length = 0, .audio = nullptr});
+    director_->timeline()->AddTrack("Swing", TrackKind::Animation).AddClip(ClipAt("open", 0.5));
   }
 
   engine::GameObject* door_;
@@ -144,7 +144,7 @@ TEST_F(DirectorTest, AMutedAnimationTrackStopsPosingAfterARebuild) {
 }
 
 TEST_F(DirectorTest, AClipThatArrivesAfterPlayPosesFromThenOn) {
-  director_->timeline()->AddTrack("Late", TrackKind::Animation).AddClip({.clip = "late", .start = 0, .length = 0, .audio = nullptr});
+  director_->timeline()->AddTrack("Late", TrackKind::Animation).AddClip(ClipAt("late", 0));
   director_->Play();
   Step(2, kDt);
   // Named but not there yet (a template's clip still loading): one warning, not one a frame.

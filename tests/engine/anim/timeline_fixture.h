@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/track_asset.h"
 #include "engine/anim/register_timeline_components.h"
 #include "engine/content/object_template.h"
 #include "engine/core/component_registry.h"
@@ -40,7 +41,8 @@ class TimelineTest : public testsupport::EngineTest {
   }
 
   // Gives `object` an Animation holding clock clips of these names, each `length` long.
-  static engine::Animation* AddClips(engine::GameObject& object, std::initializer_list<const char*> names, float length = 1) {
+  static engine::Animation* AddClips(engine::GameObject& object, std::initializer_list<const char*> names,
+                                     float length = 1) {
     auto* animation = object.GetComponent<engine::Animation>();
     if (!animation) animation = object.AddComponent<engine::Animation>();
     animation->SetPlayAutomatically(false);
@@ -49,6 +51,14 @@ class TimelineTest : public testsupport::EngineTest {
   }
 
   static float X(const engine::GameObject& object) { return object.transform()->localPosition().x; }
+
+  // An animation-track entry: the named clip from `start`, for its own length.
+  static engine::TrackClip ClipAt(std::string name, double start) {
+    engine::TrackClip clip;
+    clip.clip = std::move(name);
+    clip.start = start;
+    return clip;
+  }
 };
 
 }  // namespace timelinetest

@@ -55,8 +55,8 @@ TEST_F(TimelineScriptTest, ScriptsDriveTheAnimatorAndTheDirector) {
     lamp.muted = true
     director:RebuildGraph()
   )");
-  EXPECT_EQ(lua_.Str("#tracks .. tracks[1].name .. tracks[1].kind .. tostring(lamp.kind == engine.TrackKind.Activation)"),
-            "2Cues3true");
+  EXPECT_EQ(lua_.Str("#tracks .. tracks[1].name .. tracks[1].kind"), "2Cues3");
+  EXPECT_EQ(lua_.Str("lamp.kind == engine.TrackKind.Activation"), "true");
   EXPECT_EQ(lua_.Str("lamp.muted"), "true");
   lua_.Run("director:Stop() director.time = 1.5");
   EXPECT_EQ(lua_.Str("director.time"), "1.5");
