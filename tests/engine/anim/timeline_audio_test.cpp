@@ -1,14 +1,21 @@
 // Audio tracks: a clip plays through the bound AudioSource from its start time, follows the
 // director's pause, root speed and stop, and a muted track falls silent only when the graph is
 // rebuilt.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include "engine/anim/playable_director.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/audio_clip.h"
+#include "engine/content/content_system.h"
 #include "tests/engine/anim/timeline_fixture.h"
+#include "tests/engine/audio/sound_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -97,6 +104,30 @@ TEST_F(TimelineAudioTest, AMutedTrackIsSilentOnlyAfterRebuildGraph) {
   director_->RebuildGraph();
   EXPECT_TRUE(source_->isPlaying());  // back where the timeline is: 1.375 s, 0.875 s into the clip
   EXPECT_NEAR(source_->time(), 0.875, 1e-3);
+}
+
+TEST_F(TimelineTest, ATemplateAudioTrackLoadsItsClipByKey) {
+  engine::RegisterAudioComponents();
+  testsupport::TempDir tree;
+  std::filesystem::create_directories(tree.File("Assets/Res/Audio"));
+  {
+    const std::vector<std::uint8_t> wav =
+        audiotest::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, std::vector<float>(4000, 0.5f));
+    std::ofstream(tree.File("Assets/Res/Audio/Creak.wav"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  }
+  ASSERT_TRUE(engine::ContentSystem::Instance().MountSourceTree(tree.path()));
+  engine::GameObject* gate = Instantiate(R"({"name": "Gate", "components": [{"type": "PlayableDirector", "tracks": [
+      {"name": "Creak", "kind": "Audio", "binding": "Door",
+       "clips": [{"clip": "Assets/Res/Audio/Creak.wav", "start": 0.25}]}]}],
+    "children": [{"name": "Door", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})");
+  ASSERT_NE(gate, nullptr);
+  auto* director = gate->GetComponent<PlayableDirector>();
+  auto* source = gate->transform()->Find("Door")->gameObject()->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(StepUntil([&] { return director->duration() > 0; }));
+  EXPECT_DOUBLE_EQ(director->duration(), 0.75);  // the half-second clip from 0.25 s
+  EXPECT_TRUE(StepUntil([&] { return source->isPlaying(); }));
+  EXPECT_NE(source->clip(), nullptr);
 }
 
 }  // namespace
