@@ -26,14 +26,18 @@ void AnimationSystem::Add(Animation* animation) {
   }
 }
 
-void AnimationSystem::Remove(Animation* animation) { std::erase(animations_, Ref<Animation>(animation)); }
+void AnimationSystem::Remove(Animation* animation) {
+  // Emptied in place, not erased: a receiver may disable an Animation while Advance walks the list.
+  auto found = std::find(animations_.begin(), animations_.end(), Ref<Animation>(animation));
+  if (found != animations_.end()) found->reset();
+}
 
 void AnimationSystem::Advance() {
   const float delta = engine_.time().deltaTime;
-  // Only those enabled when the step began; event receivers may enable or disable others meanwhile.
-  const std::vector<Ref<Animation>> now = animations_;
-  for (const Ref<Animation>& ref : now) {
-    Animation* animation = ref.get();
+  // Only those enabled when the step began: ones event receivers enable wait for the next frame.
+  const size_t held = animations_.size();
+  for (size_t i = 0; i < held; ++i) {
+    Animation* animation = animations_[i].get();
     if (animation && animation->isActiveAndEnabled()) animation->Advance(delta);
   }
   std::erase_if(animations_, [](const Ref<Animation>& ref) { return !ref; });
