@@ -25,7 +25,8 @@ void RegisterAudioApi(engine::lua::Registry& registry) {
       .Doc("the music source (engine.AudioSource) on the global object; the music's load is filed under it")
       .Getter("m_audioListener", &AudioManager::listener)
       .Doc("the audio listener (engine.AudioListener) on the global object")
-      .Method("PlayBGM", [](AudioManager& m, const std::string& path, std::optional<bool> loop) { m.PlayBGM(path, loop.value_or(false)); })
+      .Method("PlayBGM",
+              [](AudioManager& m, const std::string& path, std::optional<bool> loop) { m.PlayBGM(path, loop.value_or(false)); })
       .Doc("loads the clip at the content key and plays it as the music once it arrives, replacing the music playing")
       .Method("StopBGM", &AudioManager::StopBGM)
       .Doc("stops the music; its clip stays loaded until the next PlayBGM")

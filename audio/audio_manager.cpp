@@ -63,9 +63,10 @@ std::int32_t AudioManager::PlaySound(const std::string& path, bool loop, Callbac
   }
   // The record may already be loaded, and then this answers inside the call: the id is filed first.
   engine::Ref<AudioManager> self(this);
-  ResManager::Instance()->ALoadAsync(path, Owner(source), [self, soundId, path, loop, cb = std::move(cb)](const engine::OperationHandle& handle) {
+  auto loaded = [self, soundId, path, loop, cb = std::move(cb)](const engine::OperationHandle& handle) {
     if (AudioManager* manager = self.get()) manager->OnSoundLoaded(soundId, path, loop, ClipCopyOf(handle.Result()), cb);
-  });
+  };
+  ResManager::Instance()->ALoadAsync(path, Owner(source), std::move(loaded));
   return soundId;
 }
 
