@@ -50,7 +50,7 @@
 //                        mute, time (seconds) get/set; isPlaying; Play(), Stop(), Pause(), UnPause(),
 //                        PlayOneShot(clip, volumeScale?)
 //   engine.AudioListener enabled (as every component); volume (static get/set: the mix's master volume, 0..1)
-//   engine.AudioClip     name, length (seconds), channels, frequency; the clips loads hand to scripts
+//   engine.AudioClip     name, length (seconds), channels, frequency: a loaded sound as scripts get it
 //   engine.Animation     Play(name), CrossFade(name, fadeLength?), Stop(name?), IsPlaying(name), isPlaying,
 //                        Sample(), GetState(name) (nil when missing), GetClipCount(), clip,
 //                        playAutomatically (get/set)
