@@ -26,6 +26,9 @@ constexpr InputKind kKinds[] = {
     {"pinch", ParsePinchEvent},
     {"mouse", ParseMouseEvent},
     {"key", ParseKeyEvent},
+    {"press", ParsePressEvent},
+    {"release", ParseReleaseEvent},
+    {"scroll", ParseScrollEvent},
 };
 
 const InputKind* KindNamed(std::string_view member) {

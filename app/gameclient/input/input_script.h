@@ -21,7 +21,14 @@
 //             left, with "begin" and "move" only).
 //   "drag"    {"finger": 0, "from": [x, y], "to": [x, y], "frames": 10}: the finger begins at "from"
 //             on the event's frame, moves in equal steps on each of the next "frames" frames (the
-//             last reaching "to"), and ends on the frame after that.
+//             last reaching "to"), and ends on the frame after that. "from" and "to" may each name
+//             an interface object instead (as "click" does): the centre of its screen rectangle
+//             when the drag begins.
+//   "press"   a named object (its centre) or [x, y], or {"on": either, "finger": 0}: a finger goes
+//             down there.
+//   "release" the same, "on" optional: the finger moves there (when given) and comes up.
+//   "scroll"  {"on": object or [x, y], "notches": -2}: the mouse moves there and its wheel turns.
+//   A named object that is not active, or not on a root canvas, drops these with a warning.
 //   "pinch"   {"center": [x, y], "from": 100, "to": 300, "frames": 10}: fingers 0 and 1, level with
 //             the centre and "from" pixels apart, spread (or close) to "to" pixels apart on the
 //             drag's schedule.

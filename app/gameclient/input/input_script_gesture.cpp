@@ -1,10 +1,11 @@
 // The "drag" and "pinch" input events: fingers that begin, move in equal steps over some frames,
-// and end.
+// and end. A drag's ends may be named objects, placed when the drag begins.
 #include <memory>
 #include <vector>
 
 #include "app/gameclient/input/input_script_fields.h"
 #include "app/gameclient/input/input_script_kinds.h"
+#include "app/gameclient/input/input_script_target.h"
 #include "engine/core/engine.h"
 
 namespace gameclient {
@@ -12,6 +13,12 @@ namespace gameclient {
 namespace {
 
 struct Stroke {
+  int finger;
+  InputTarget from;
+  InputTarget to;
+};
+
+struct PlacedStroke {
   int finger;
   engine::Vector2 from;
   engine::Vector2 to;
@@ -24,11 +31,13 @@ class StrokesAction : public InputAction {
   StrokesAction(std::vector<Stroke> strokes, std::uint64_t frames) : strokes_(std::move(strokes)), frames_(frames) {}
 
   void Apply(std::uint64_t) const override {
-    for (const Stroke& s : strokes_) Feed().BeginTouch(s.finger, s.from);
+    placed_.clear();
+    for (const Stroke& s : strokes_) placed_.push_back({s.finger, s.from.Resolve("drag"), s.to.Resolve("drag to")});
+    for (const PlacedStroke& s : placed_) Feed().BeginTouch(s.finger, s.from);
   }
   std::uint64_t followingFrames() const override { return frames_ + 1; }
   void Continue(std::uint64_t, std::uint64_t n) const override {
-    for (const Stroke& s : strokes_) {
+    for (const PlacedStroke& s : placed_) {
       if (n <= frames_) {
         // The last step lands on the end exactly, whatever the rounding of the ones before it.
         const float t = static_cast<float>(n) / static_cast<float>(frames_);
@@ -44,17 +53,19 @@ class StrokesAction : public InputAction {
 
   std::vector<Stroke> strokes_;
   std::uint64_t frames_;
+  mutable std::vector<PlacedStroke> placed_;  // where the strokes were placed when they began
 };
 
 }  // namespace
 
 std::unique_ptr<InputAction> ParseDragEvent(const rapidjson::Value& value, std::string* error) {
-  const KindFields fields(value, "drag", R"({"finger": 0, "from": [x, y], "to": [x, y], "frames": 10})",
+  const KindFields fields(value, "drag",
+                          R"({"finger": 0, "from": [x, y] or "Canvas/Card", "to": [x, y] or "Canvas/Slot", "frames": 10})",
                           {"finger", "from", "to", "frames"}, error);
   Stroke stroke{};
   std::uint64_t frames = 0;
-  if (!fields.ok() || !ReadFinger(fields, &stroke.finger) || !fields.Point("from", &stroke.from) ||
-      !fields.Point("to", &stroke.to) || !ReadFrames(fields, &frames)) {
+  if (!fields.ok() || !ReadFinger(fields, &stroke.finger) || !ReadTargetMember(value, fields, "from", &stroke.from) ||
+      !ReadTargetMember(value, fields, "to", &stroke.to) || !ReadFrames(fields, &frames)) {
     return nullptr;
   }
   return std::make_unique<StrokesAction>(std::vector<Stroke>{stroke}, frames);
@@ -78,7 +89,9 @@ std::unique_ptr<InputAction> ParsePinchEvent(const rapidjson::Value& value, std:
   }
   const engine::Vector2 half_from{from / 2, 0}, half_to{to / 2, 0};
   return std::make_unique<StrokesAction>(
-      std::vector<Stroke>{{0, center - half_from, center - half_to}, {1, center + half_from, center + half_to}}, frames);
+      std::vector<Stroke>{{0, InputTarget(center - half_from), InputTarget(center - half_to)},
+                          {1, InputTarget(center + half_from), InputTarget(center + half_to)}},
+      frames);
 }
 
 }  // namespace gameclient

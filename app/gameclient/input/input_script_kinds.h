@@ -28,5 +28,8 @@ std::unique_ptr<InputAction> ParseDragEvent(const rapidjson::Value& value, std::
 std::unique_ptr<InputAction> ParsePinchEvent(const rapidjson::Value& value, std::string* error);   // input_script_gesture.cpp
 std::unique_ptr<InputAction> ParseMouseEvent(const rapidjson::Value& value, std::string* error);   // input_script_mouse.cpp
 std::unique_ptr<InputAction> ParseKeyEvent(const rapidjson::Value& value, std::string* error);     // input_script_key.cpp
+std::unique_ptr<InputAction> ParsePressEvent(const rapidjson::Value& value, std::string* error);   // input_script_press.cpp
+std::unique_ptr<InputAction> ParseReleaseEvent(const rapidjson::Value& value, std::string* error); // input_script_press.cpp
+std::unique_ptr<InputAction> ParseScrollEvent(const rapidjson::Value& value, std::string* error);  // input_script_scroll.cpp
 
 }  // namespace gameclient
