@@ -47,6 +47,27 @@ TEST_F(TimelineSoundTest, AudioTracksAreMutedBySoundVolumeZeroOrHiddenTimelineSo
   }
 }
 
+TEST_F(TimelineSoundTest, APlayingTimelineFallsSilentAtOnceWhenItsAudioIsMuted) {
+  engine::PlayableDirector* director = Director("Cutscene");
+  director->gameObject()->AddComponent<engine::AudioSource>();
+  // 2 s of a constant 0.5 on the audio track, which binds the director's own object.
+  Track(director, 0)->AddClip({.clip = "", .start = 0, .length = 2,
+                               .audio = audiotest::Clip(1, 48000, std::vector<float>(96000, 0.5f))});
+  director->Play();
+  manager_->AddTimelineAudioTrack(director);
+  Frame(2);
+  EXPECT_NEAR(RmsOfLastFrames(1), 0.5, 1e-3);
+
+  manager_->SetVisibleTimeLineSound(false);
+  Frame();
+  EXPECT_EQ(RmsOfLastFrames(1), 0);
+  EXPECT_EQ(director->state(), engine::PlayState::Playing);
+
+  manager_->SetVisibleTimeLineSound(true);
+  Frame();
+  EXPECT_NEAR(RmsOfLastFrames(1), 0.5, 1e-3);
+}
+
 TEST_F(TimelineSoundTest, ARegisteredTimelineTakesTheStateAtOnceAndKeepsItWhenRemoved) {
   manager_->SetVisibleTimeLineSound(false);
   engine::PlayableDirector* director = Director("Cutscene");
