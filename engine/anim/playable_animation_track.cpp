@@ -51,6 +51,13 @@ class AnimationPlayable : public PlayableTrack {
     if (pose >= 0) clips_[static_cast<size_t>(pose)]->SampleAnimation(*bound, static_cast<float>(at));
   }
 
+  bool LengthPending() const override {
+    for (const TrackClip& entry : track_.clips()) {
+      if (entry.length <= 0) return true;
+    }
+    return false;
+  }
+
  private:
   // The clip of entry `index`, looked up (and its length taken) the first time it is there.
   bool Resolve(size_t index) {

@@ -37,6 +37,13 @@ class AudioPlayable : public PlayableTrack {
     if (offset > 0) source->SetTime(offset);
   }
 
+  bool LengthPending() const override {
+    for (const TrackClip& clip : track_.clips()) {
+      if (!clip.audio && clip.length <= 0) return true;
+    }
+    return false;
+  }
+
   void SetPaused(bool paused) override {
     paused_ = paused;
     AudioSource* source = source_.get();

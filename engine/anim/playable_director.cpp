@@ -116,7 +116,10 @@ void PlayableDirector::Advance(double dt) {
   std::vector<SignalMarker> signals;
   const double target = time_ + step;
   bool ended = false;
-  if (target < end) {
+  // Without an authored duration the end is where the tracks' clips end: not known while one of
+  // them is still loading, so the timeline does not stop or wrap early meanwhile.
+  const bool end_known = timeline_->hasAuthoredDuration() || !graph_->LengthPending();
+  if (target < end || !end_known) {
     MoveTo(target, &signals);
   } else {
     MoveTo(end, &signals);

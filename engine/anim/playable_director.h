@@ -16,7 +16,9 @@
 // whole laps a very long frame skips over are not played one by one). Markers at the time playing
 // starts from (0, or where SetTime put it) count.
 //
-// playOnAwake (the default) plays at Start, when the objects the tracks bind are all there.
+// playOnAwake (the default) plays at Start, when the objects the tracks bind are all there. Without an
+// authored duration the timeline ends where its tracks' clips end, and not while one of those clips
+// has no length yet (still loading from content, or missing).
 #pragma once
 
 #include <memory>

@@ -39,6 +39,13 @@ void PlayableGraph::Evaluate(const PlayableStep& step) {
   for (auto& track : tracks_) track->Evaluate(step);
 }
 
+bool PlayableGraph::LengthPending() const {
+  for (const auto& track : tracks_) {
+    if (track->LengthPending()) return true;
+  }
+  return false;
+}
+
 void PlayableGraph::SetPaused(bool paused) {
   for (auto& track : tracks_) track->SetPaused(paused);
 }

@@ -19,6 +19,7 @@ class PlayableGraph {
 
   void Evaluate(const PlayableStep& step);
   void SetPaused(bool paused);
+  bool LengthPending() const;
 
  private:
   std::vector<std::unique_ptr<PlayableTrack>> tracks_;

@@ -29,6 +29,9 @@ class PlayableTrack {
   virtual void Evaluate(const PlayableStep& step) = 0;
   // Audio holds while the director is paused, held at root speed 0, or disabled.
   virtual void SetPaused(bool /*paused*/) {}
+  // Whether a clip of the track has no length yet (still loading, or not found): the timeline's end
+  // is not known until it has.
+  virtual bool LengthPending() const { return false; }
 };
 
 // The playable of an unmuted track, bound to `bound` (nullptr when the binding was not found: the

@@ -17,6 +17,7 @@ class TimelineAsset {
   double duration() const;
   // A negative duration goes back to the tracks' end.
   void SetDuration(double seconds) { duration_ = seconds; }
+  bool hasAuthoredDuration() const { return duration_ >= 0; }
 
   // Every track, in the order they were added (their evaluation order).
   std::vector<TrackAsset*> GetOutputTracks();

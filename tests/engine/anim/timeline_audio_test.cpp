@@ -117,17 +117,18 @@ TEST_F(TimelineTest, ATemplateAudioTrackLoadsItsClipByKey) {
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   }
   ASSERT_TRUE(engine::ContentSystem::Instance().MountSourceTree(tree.path()));
-  engine::GameObject* gate = Instantiate(R"({"name": "Gate", "components": [{"type": "PlayableDirector", "tracks": [
+  engine::GameObject* gate = Instantiate(R"({"name": "Gate", "components": [{"type": "PlayableDirector",
+      "wrapMode": "None", "tracks": [
       {"name": "Creak", "kind": "Audio", "binding": "Door",
        "clips": [{"clip": "Assets/Res/Audio/Creak.wav", "start": 0.25}]}]}],
     "children": [{"name": "Door", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})");
   ASSERT_NE(gate, nullptr);
   auto* director = gate->GetComponent<PlayableDirector>();
   auto* source = gate->transform()->Find("Door")->gameObject()->GetComponent<engine::AudioSource>();
-  ASSERT_TRUE(StepUntil([&] { return director->duration() > 0; }));
-  EXPECT_DOUBLE_EQ(director->duration(), 0.75);  // the half-second clip from 0.25 s
   EXPECT_TRUE(StepUntil([&] { return source->isPlaying(); }));
-  EXPECT_NE(source->clip(), nullptr);
+  EXPECT_DOUBLE_EQ(director->duration(), 0.75);  // the half-second clip from 0.25 s
+  EXPECT_TRUE(StepUntil([&] { return director->state() == engine::PlayState::Paused; }));  // None: stops at the end
+  EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace

@@ -155,6 +155,24 @@ TEST_F(DirectorTest, AClipThatArrivesAfterPlayPosesFromThenOn) {
   EXPECT_EQ(director_->timeline()->GetOutputTracks()[1]->clips()[0].length, 3);
 }
 
+TEST_F(TimelineTest, ATimelineWithoutDurationDoesNotEndWhileAClipIsMissing) {
+  engine::GameObject* door = engine::GameObject::Create("Door");
+  AddClips(*door, {"open"}, 0.5f);
+  auto* director = door->AddComponent<PlayableDirector>();
+  director->SetWrapMode(DirectorWrapMode::None);
+  director->timeline()->AddTrack("Swing", TrackKind::Animation).AddClip(ClipAt("open", 0));
+  director->timeline()->AddTrack("Lock", TrackKind::Animation).AddClip(ClipAt("turn", 0.25));
+  Step(8, kDt);
+  // "turn" has not arrived, so the end is not known: still playing past "open"'s end.
+  EXPECT_EQ(director->state(), PlayState::Playing);
+  EXPECT_EQ(director->time(), 1.0);
+  AddClips(*door, {"turn"}, 1);
+  Step(1, kDt);  // now the end is 1.25
+  EXPECT_EQ(director->time(), 1.125);
+  Step(1, kDt);
+  EXPECT_EQ(director->state(), PlayState::Paused);
+}
+
 TEST_F(TimelineTest, ATemplateTimelinePlaysOnAwakeAndSwitchesAnObjectForItsSpan) {
   engine::GameObject* stage = Instantiate(R"({"name": "Stage", "components": [{"type": "PlayableDirector",
       "wrapMode": "None", "tracks": [
