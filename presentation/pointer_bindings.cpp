@@ -106,7 +106,6 @@ void AddDeliveries(Builder& builder) {
   const std::pair<const char*, BaseDelivery> kBase[] = {
       {"OnUpdateSelected", &L::OnUpdateSelected}, {"OnSelect", &L::OnSelect},
       {"OnDeselect", &L::OnDeselect},             {"OnSubmit", &L::OnSubmit},
-      {"OnCancel", &L::OnCancel},
   };
   for (const auto& [name, deliver] : kBase) {
     builder
@@ -114,6 +113,8 @@ void AddDeliveries(Builder& builder) {
         .Doc("delivers the event with the record, as the event system does");
   }
   builder
+      .Method("OnCancel", [](L& l, const engine::BaseEventData* data) { l.OnCancel(Required(data, "OnCancel")); })
+      .Doc("cancel has no slot: nothing happens")
       .Method("OnMove", [](L& l, const engine::AxisEventData* data) { l.OnMove(Required(data, "OnMove")); })
       .Doc("delivers a move with the axis record")
       .Method("OnInitializePotentialDrag",
