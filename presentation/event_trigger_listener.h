@@ -8,7 +8,6 @@
 // so no script function is held past the script runtime.
 #pragma once
 
-#include <array>
 #include <functional>
 
 #include "engine/ui/event_trigger.h"
