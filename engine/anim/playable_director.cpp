@@ -139,6 +139,7 @@ void PlayableDirector::MoveTo(double to, std::vector<SignalMarker>* signals) {
   // Each track gives its own markers in order; several tracks' markers interleave by time.
   std::stable_sort(signals->begin() + static_cast<std::ptrdiff_t>(before), signals->end(),
                    [](const SignalMarker& a, const SignalMarker& b) { return a.time < b.time; });
+  if (graph_ != graph) return;  // stopped or rebuilt meanwhile: that set the time
   time_ = to;
   jumped_ = false;
 }

@@ -173,6 +173,35 @@ TEST_F(TimelineTest, ATimelineWithoutDurationDoesNotEndWhileAClipIsMissing) {
   EXPECT_EQ(director->state(), PlayState::Paused);
 }
 
+// Stops a director when its object is switched off.
+class StopOnDisable : public engine::Component {
+  ENGINE_COMPONENT("Tests.StopOnDisable")
+
+ public:
+  PlayableDirector* director = nullptr;
+
+ protected:
+  void OnDisable() override {
+    if (director) director->Stop();
+  }
+};
+
+TEST_F(TimelineTest, ATrackMayStopItsDirectorMidFrame) {
+  engine::GameObject* stage = engine::GameObject::Create("Stage");
+  engine::GameObject* guard = engine::GameObject::Create("Guard");
+  guard->transform()->SetParent(stage->transform());
+  auto* director = stage->AddComponent<PlayableDirector>();
+  guard->AddComponent<StopOnDisable>()->director = director;
+  director->timeline()->SetDuration(2);
+  engine::TrackAsset& shown = director->timeline()->AddTrack("Shown", TrackKind::Activation);
+  shown.SetBinding("Guard");
+  shown.AddSpan({0, 0.5});
+  Step(4, kDt);  // at 0.5 s the guard goes off, and stops the director: that stop stands
+  EXPECT_EQ(director->state(), PlayState::Paused);
+  EXPECT_EQ(director->time(), 0);
+  EXPECT_FALSE(director->hasGraph());
+}
+
 TEST_F(TimelineTest, ATemplateTimelinePlaysOnAwakeAndSwitchesAnObjectForItsSpan) {
   engine::GameObject* stage = Instantiate(R"({"name": "Stage", "components": [{"type": "PlayableDirector",
       "wrapMode": "None", "tracks": [
