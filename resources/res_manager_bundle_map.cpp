@@ -3,6 +3,7 @@
 #include "resources/res_manager.h"
 
 #include <set>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "base/game_define.h"
@@ -54,6 +55,8 @@ std::vector<engine::ContentKey> ResManager::CullAndConvertValidKeyList(const std
   keyList.clear();
   std::set<std::string> seen;
   const bool custom = Game::VersionInfo::CustomDownloader();
+  // The cache's folders, read once: on a fresh install none, so no bundle costs a stat or a sweep.
+  const std::unordered_set<std::string> cached = custom ? std::unordered_set<std::string>() : engine::BundleCache::Default().Names();
   if (locations) {
     for (const auto& entry : *locations) {
       for (const engine::ResourceLocationPtr& location : entry.second) {
@@ -71,8 +74,8 @@ std::vector<engine::ContentKey> ResManager::CullAndConvertValidKeyList(const std
           }
           if (Downloader::IsUrlCached(address, options->hash, options->crc, options->bundleSize)) continue;
         } else {
-          if (options->ComputeSize(*location) < 1) continue;
-          engine::BundleCache::Default().ClearName(options->bundleName);
+          if (options->ComputeSize(*location, &cached) < 1) continue;
+          if (cached.contains(options->bundleName)) engine::BundleCache::Default().ClearName(options->bundleName);
         }
         keyList.push_back(location);
       }

@@ -92,6 +92,16 @@ Status BundleCache::Store(std::string_view name, const Hash128& hash, std::span<
   return Status();
 }
 
+std::unordered_set<std::string> BundleCache::Names() const {
+  std::unordered_set<std::string> names;
+  if (root_.empty()) return names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(root_, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    names.insert(it->path().filename().string());
+  }
+  return names;
+}
+
 std::vector<Hash128> BundleCache::Versions(std::string_view name) const {
   std::vector<Hash128> versions;
   if (root_.empty() || !IsValidName(name)) return versions;

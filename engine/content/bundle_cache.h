@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ class BundleCache {
 
   // The cached versions of a name, in no particular order.
   std::vector<Hash128> Versions(std::string_view name) const;
+  // The names that have a folder in the cache, from one read of the root: a caller asking Has of
+  // thousands of bundles asks it only of these (none on a fresh install) instead of a stat each.
+  std::unordered_set<std::string> Names() const;
   // Deletes one version, every version of a name, or every version of every name. Only the cache's
   // own version folders (<root>/<name>/<32 hex digits>/) go, and a name folder left empty: other
   // files under the root stay. True when nothing of it is left afterwards (also when nothing was

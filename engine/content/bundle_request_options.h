@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/content/bundle_cache.h"
 #include "engine/content/resource_location.h"
@@ -31,8 +32,9 @@ class BundleRequestOptions : public LocationData {
   // The bytes of this bundle still to download when it is loaded from `location`: 0 when the
   // location's transformed internal id is not a web URL (a package or local file) or when the
   // default bundle cache already holds this version; bundleSize otherwise. Uses
-  // ContentSystem::Instance() for the transform.
-  std::int64_t ComputeSize(const ResourceLocation& location) const;
+  // ContentSystem::Instance() for the transform. `cachedNames`, when given, is BundleCache::Names()
+  // of the default cache: a bundle whose name is not in it is not cached.
+  std::int64_t ComputeSize(const ResourceLocation& location, const std::unordered_set<std::string>* cachedNames = nullptr) const;
 };
 
 // The location's bundle request options, or nullptr when its data is something else.

@@ -18,10 +18,12 @@ const BundleRequestOptions* BundleOptionsOf(const ResourceLocation& location) {
   return dynamic_cast<const BundleRequestOptions*>(location.Data().get());
 }
 
-std::int64_t BundleRequestOptions::ComputeSize(const ResourceLocation& location) const {
+std::int64_t BundleRequestOptions::ComputeSize(const ResourceLocation& location,
+                                               const std::unordered_set<std::string>* cachedNames) const {
   if (!IsWebRequestPath(ContentSystem::Instance().TransformInternalId(location))) return 0;
   std::optional<Hash128> version = CacheVersion();
-  if (version && BundleCache::Default().Has(bundleName, *version)) return 0;
+  const bool maybe_cached = !cachedNames || cachedNames->contains(bundleName);
+  if (version && maybe_cached && BundleCache::Default().Has(bundleName, *version)) return 0;
   return bundleSize;
 }
 
@@ -46,7 +48,8 @@ std::vector<ResourceLocationPtr> ContentSystem::BundleDependencies(const std::ve
 
 TypedOperationHandle<std::int64_t> ContentSystem::GetDownloadSizeAsync(const std::vector<ContentKey>& keys) {
   std::int64_t total = 0;
-  for (const ResourceLocationPtr& bundle : BundleDependencies(keys)) total += BundleOptionsOf(*bundle)->ComputeSize(*bundle);
+  const std::unordered_set<std::string> cached = BundleCache::Default().Names();
+  for (const ResourceLocationPtr& bundle : BundleDependencies(keys)) total += BundleOptionsOf(*bundle)->ComputeSize(*bundle, &cached);
   return OperationHandle(Finished("Download size", std::make_shared<ValueResult<std::int64_t>>(total), true))
       .Convert<std::int64_t>();
 }
