@@ -1,6 +1,10 @@
 // The animator: parameters, and the state their values select each frame.
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/anim/animation.h"
 #include "engine/anim/playable_stage_list.h"
 #include "engine/core/field_reader.h"
@@ -33,6 +37,12 @@ bool Fits(AnimatorCondition::Test test, AnimatorParameterType type) {
   }
   return false;
 }
+// An authored number as an Int parameter holds it: whole, in range (NaN as 0).
+int WholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
 }  // namespace
 
 bool AnimatorParameterTypeFromName(const std::string& name, AnimatorParameterType* type) {
@@ -54,6 +64,13 @@ const char* AnimatorParameterTypeName(AnimatorParameterType type) {
 
 void Animator::AddParameter(const std::string& name, AnimatorParameterType type, double value) {
   if (HasParameter(name)) return;
+  // Stored as the setters would store it, so an authored 1.5 for an Int tests as 1.
+  switch (type) {
+    case AnimatorParameterType::Int: value = WholeNumber(value); break;
+    case AnimatorParameterType::Float: value = static_cast<float>(value); break;
+    case AnimatorParameterType::Bool:
+    case AnimatorParameterType::Trigger: value = value != 0 ? 1 : 0; break;
+  }
   parameters_.push_back({name, type, value});
 }
 

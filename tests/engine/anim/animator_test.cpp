@@ -1,6 +1,7 @@
 // The animator: parameters selecting the state (and so the clip) its object plays, triggers spent on
 // entry, and the warnings for names it does not have.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,24 @@ TEST_F(AnimatorTest, AStateWhoseClipIsMissingLogsOnceAndStaysPut) {
   const auto errors = log_->Messages(engine::LogKind::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("\"attack\""), std::string::npos) << errors[0];
+}
+
+TEST_F(TimelineTest, AuthoredStartingValuesAreStoredAsTheirKindHoldsThem) {
+  engine::GameObject* hero = Instantiate(R"({"name": "Hero", "components": [{"type": "Animator",
+    "parameters": [{"name": "Action", "type": "Int", "value": 2.7}, {"name": "Huge", "type": "Int", "value": 1e300},
+                   {"name": "Armed", "type": "Bool", "value": 5}, {"name": "Mood", "type": "Colour"}],
+    "states": [{"name": "Ready", "clip": "ready", "when": {"parameter": "Armed"}},
+               {"name": "Attack", "clip": "attack", "when": {"parameter": "Action", "equals": 2}}]}]})");
+  AddClips(*hero, {"ready", "attack"});
+  auto* animator = hero->GetComponent<Animator>();
+  EXPECT_EQ(animator->GetInteger("Action"), 2);
+  EXPECT_EQ(animator->GetInteger("Huge"), std::numeric_limits<int>::max());
+  EXPECT_TRUE(animator->GetBool("Armed"));
+  EXPECT_FALSE(animator->HasParameter("Mood"));  // an unknown type is left out, with a warning
+  EXPECT_EQ(log_->Messages(engine::LogKind::Warning).size(), 1u);
+  animator->SetBool("Armed", false);
+  Step();
+  EXPECT_EQ(animator->currentStateName(), "Attack");
 }
 
 }  // namespace
