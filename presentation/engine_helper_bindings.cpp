@@ -9,12 +9,17 @@
 namespace Common::Utils {
 
 void RegisterEngineHelperApi(engine::lua::Registry& registry) {
-  registry.Class<EngineHelper>("Common.Utils.EngineHelper")
-      .Static("PauseTimeLine", &EngineHelper::PauseTimeLine)
+  EngineHelperClass helper = registry.Class<EngineHelper>("Common.Utils.EngineHelper");
+  helper.Static("PauseTimeLine", &EngineHelper::PauseTimeLine)
       .Doc("holds a timeline player (engine.PlayableDirector) where it is: its root playable's speed goes to 0; "
            "nil: nothing")
       .Static("PlayTimeLine", &EngineHelper::PlayTimeLine)
       .Doc("lets a timeline player held by PauseTimeLine play on: its root playable's speed goes to 1; nil: nothing");
+  AddEngineHelperRenderMembers(helper);
+  AddEngineHelperCaptureMembers(helper);
+  AddEngineHelperNavMembers(helper);
+  AddEngineHelperObjectsMembers(helper);
+  AddEngineHelperDialogueMembers(helper);
 }
 
 }  // namespace Common::Utils
