@@ -1,0 +1,26 @@
+// Software drawing of what a camera sees (cairo for shapes and pictures, pango for text).
+//
+// RenderCamera draws the camera's background colour, the world sprite and mesh renderers it sees,
+// the interface canvases that belong to it (screen-space overlay canvases on top, when the camera is
+// the main one), then each camera of its overlay stack over that. The result depends only on the scene:
+// anti-aliasing, font hinting and metrics are pinned so the same scene gives the same pixels.
+#pragma once
+
+#include <memory>
+
+#include "engine/math/vector.h"
+#include "engine/media/png.h"
+
+namespace engine {
+
+class Camera;
+class Texture;
+
+// The camera and its overlay stack as a width × height picture, rows from the top down.
+RgbaImage RenderCamera(Camera& camera, int width, int height);
+
+// The pixels of `rect` (screen pixels, origin at the lower left) of the camera's view rendered at the
+// screen's size, as an RGB24 texture of the rect's size. Parts of the rect outside the screen are black.
+std::shared_ptr<Texture> CaptureCamera(Camera& camera, Rect rect);
+
+}  // namespace engine
