@@ -96,6 +96,39 @@ void Camera::ReadFields(const FieldReader& fields) {
   const FieldReader rect = fields.Object("rect");
   rect_ = {rect.Float("x", rect_.x), rect.Float("y", rect_.y), rect.Float("width", rect_.width),
            rect.Float("height", rect_.height)};
+  if (fields.Has("renderType")) {
+    render_type_ = fields.String("renderType") == "Overlay" ? CameraRenderType::Overlay : CameraRenderType::Base;
+  }
+  culling_mask_ = fields.Int("cullingMask", culling_mask_);
+  // Written as a signed int in templates (-1: every layer).
+  rendering_layer_mask_ =
+      static_cast<std::uint32_t>(fields.Int("renderingLayerMask", static_cast<int>(rendering_layer_mask_)));
+  background_color_ = fields.Colour("backgroundColor", background_color_);
+}
+
+std::vector<Camera*> Camera::cameraStack() const {
+  std::vector<Camera*> live;
+  for (const Ref<Camera>& overlay : stack_) {
+    if (Camera* camera = overlay.get()) live.push_back(camera);
+  }
+  return live;
+}
+
+void Camera::AddToStack(Camera* overlay, int index) {
+  if (!overlay || overlay == this || !overlay->IsAlive()) return;
+  RemoveFromStack(overlay);
+  // Destroyed overlays still hold places in stack_: count positions among the live ones.
+  std::erase_if(stack_, [](const Ref<Camera>& ref) { return !ref; });
+  if (index < 0 || static_cast<std::size_t>(index) >= stack_.size()) {
+    stack_.push_back(overlay);
+  } else {
+    stack_.insert(stack_.begin() + index, overlay);
+  }
+}
+
+void Camera::RemoveFromStack(Camera* overlay) {
+  if (!overlay) return;
+  std::erase_if(stack_, [overlay](const Ref<Camera>& ref) { return ref.id() == overlay->id(); });
 }
 
 }  // namespace engine

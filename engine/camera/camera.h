@@ -5,14 +5,27 @@
 // lower left of the screen (Engine::Current().screen()), and the z of both is the distance in front of
 // the camera along its forward. Perspective cameras have a vertical field of view; orthographic ones
 // show orthographicSize world units from the centre to the top of the view.
+//
+// Stacking: a Base camera draws itself, then the Overlay cameras of its stack in order on top of
+// its picture (an overlay draws nothing on its own). Which objects a camera draws: those whose
+// layer is in cullingMask and whose renderers share a bit with renderingLayerMask. A camera with a
+// target texture draws into it instead of the screen.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 
 struct Ray;
+class Texture;
+
+enum class CameraRenderType { Base, Overlay };
 
 class Camera : public Component {
   ENGINE_COMPONENT("Camera")
@@ -57,8 +70,31 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector3 position) const;
   Ray ViewportPointToRay(Vector3 position) const;
 
+  CameraRenderType renderType() const { return render_type_; }
+  void SetRenderType(CameraRenderType type) { render_type_ = type; }
+  // The overlay cameras stacked on this one that are still alive, in drawing order.
+  std::vector<Camera*> cameraStack() const;
+  // Puts overlay into the stack at index (appended when index < 0 or past the end); one already in
+  // the stack moves there. Nothing for nullptr or this camera itself.
+  void AddToStack(Camera* overlay, int index = -1);
+  void RemoveFromStack(Camera* overlay);
+
+  // Bit n set: objects on layer n are drawn. All layers unless set.
+  int cullingMask() const { return culling_mask_; }
+  void SetCullingMask(int mask) { culling_mask_ = mask; }
+  // The renderer layers drawn (Renderer::renderingLayerMask bits). All unless set.
+  std::uint32_t renderingLayerMask() const { return rendering_layer_mask_; }
+  void SetRenderingLayerMask(std::uint32_t mask) { rendering_layer_mask_ = mask; }
+  // What a Base camera clears its picture to before drawing.
+  Color backgroundColor() const { return background_color_; }
+  void SetBackgroundColor(Color color) { background_color_ = color; }
+  // The texture drawn into instead of the screen; nullptr: the screen.
+  const std::shared_ptr<Texture>& targetTexture() const { return target_texture_; }
+  void SetTargetTexture(std::shared_ptr<Texture> texture) { target_texture_ = std::move(texture); }
+
   // Template fields: fieldOfView, orthographic, orthographicSize, nearClipPlane, farClipPlane, depth,
-  // and rect as {"x", "y", "width", "height"} in viewport units.
+  // and rect as {"x", "y", "width", "height"} in viewport units; renderType ("Base" / "Overlay"),
+  // cullingMask, renderingLayerMask and backgroundColor.
   void ReadFields(const FieldReader& fields) override;
 
  private:
@@ -74,6 +110,12 @@ class Camera : public Component {
   float far_clip_plane_ = 1000;
   float depth_ = 0;
   Rect rect_{0, 0, 1, 1};
+  CameraRenderType render_type_ = CameraRenderType::Base;
+  std::vector<Ref<Camera>> stack_;
+  int culling_mask_ = -1;
+  std::uint32_t rendering_layer_mask_ = 0xFFFFFFFFu;
+  Color background_color_{0.19f, 0.30f, 0.47f, 1};
+  std::shared_ptr<Texture> target_texture_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/content/texture.h"
 #include "engine/core/json_parse.h"
 
 namespace engine {
@@ -66,6 +67,13 @@ float Material::GetFloat(const std::string& name) const {
   return v ? v->vector[0] : 0.0f;
 }
 
+int Material::GetInt(const std::string& name) const {
+  float value = GetFloat(name);
+  // Out of int's range (or NaN) there is no whole number to give: 0 rather than undefined behaviour.
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
+  return static_cast<int>(value);
+}
+
 Material::Vector4 Material::GetVector(const std::string& name) const {
   const Value* v = Find(name, Value::Kind::Vector);
   return v ? v->vector : Vector4{};
@@ -81,18 +89,28 @@ std::string Material::GetTexture(const std::string& name) const {
   return v ? v->texture : std::string();
 }
 
+std::shared_ptr<Texture> Material::GetTextureObject(const std::string& name) const {
+  const Value* v = Find(name, Value::Kind::Texture);
+  return v ? v->textureObject : nullptr;
+}
+
 void Material::SetFloat(const std::string& name, float value) {
-  properties_[name] = Value{Value::Kind::Float, {value, 0, 0, 0}, {}};
+  properties_[name] = Value{Value::Kind::Float, {value, 0, 0, 0}, {}, nullptr};
 }
 
 void Material::SetVector(const std::string& name, Vector4 value) {
-  properties_[name] = Value{Value::Kind::Vector, value, {}};
+  properties_[name] = Value{Value::Kind::Vector, value, {}, nullptr};
 }
 
 void Material::SetColor(const std::string& name, Color value) { SetVector(name, {value.r, value.g, value.b, value.a}); }
 
 void Material::SetTexture(const std::string& name, std::string key) {
-  properties_[name] = Value{Value::Kind::Texture, {}, std::move(key)};
+  properties_[name] = Value{Value::Kind::Texture, {}, std::move(key), nullptr};
+}
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+  std::string key = texture ? texture->name() : std::string();
+  properties_[name] = Value{Value::Kind::Texture, {}, std::move(key), std::move(texture)};
 }
 
 std::vector<std::string> Material::PropertyNames() const {

@@ -1,4 +1,4 @@
-// Materials: a shader name, named properties and enabled keywords, read from JSON.
+// Materials: a shader name, named properties and enabled keywords, read from JSON or set in code.
 //
 //   { "shader": "UI/Glint",
 //     "properties": { "_Speed": 1.5, "_Color": [1, 0.8, 0.2, 1], "_MainTex": "Assets/Res/UI/Glint.png" },
@@ -6,6 +6,8 @@
 //
 // A number is a float property, an array of 1 to 4 numbers a vector (missing components 0; colours
 // are vectors), a text a texture property holding a content key. Every member is optional.
+// In code a texture property may also hold a Texture object (a picture made or loaded at run time).
+// Copies (the copy constructor, Clone) share texture objects and copy everything else.
 #pragma once
 
 #include <array>
@@ -21,6 +23,8 @@
 #include "engine/math/vector.h"
 
 namespace engine {
+
+class Texture;
 
 class Material : public ContentObject {
  public:
@@ -38,14 +42,20 @@ class Material : public ContentObject {
   bool HasProperty(const std::string& name) const;
   // Absent properties read as 0, a zero vector, an empty key.
   float GetFloat(const std::string& name) const;
+  int GetInt(const std::string& name) const;  // a float property, rounded toward zero
   Vector4 GetVector(const std::string& name) const;
   Color GetColor(const std::string& name) const;
   std::string GetTexture(const std::string& name) const;
+  // The texture object a texture property holds; nullptr when none was set (only a key, or none).
+  std::shared_ptr<Texture> GetTextureObject(const std::string& name) const;
   // Setting a property replaces whatever kind it held.
   void SetFloat(const std::string& name, float value);
+  void SetInt(const std::string& name, int value) { SetFloat(name, static_cast<float>(value)); }
   void SetVector(const std::string& name, Vector4 value);
   void SetColor(const std::string& name, Color value);
   void SetTexture(const std::string& name, std::string key);
+  // Holds the object itself (its name as the key); nullptr leaves an empty texture property.
+  void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
   std::vector<std::string> PropertyNames() const;
 
   bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) > 0; }
@@ -61,6 +71,7 @@ class Material : public ContentObject {
     enum class Kind { Float, Vector, Texture } kind = Kind::Float;
     Vector4 vector{};  // a float is vector[0]
     std::string texture;
+    std::shared_ptr<Texture> textureObject;
   };
   const Value* Find(const std::string& name, Value::Kind kind) const;
 
