@@ -23,7 +23,10 @@ class LuaValue {
 
   LuaValue() = default;
   LuaValue(std::nullptr_t) {}  // NOLINT: implicit by design, like the constructors below
-  LuaValue(bool value) : data_(value) {}
+  // Exactly bool: a pointer the bridge cannot push (its header not included) must not turn into true.
+  template <typename B>
+    requires std::is_same_v<B, bool>
+  LuaValue(B value) : data_(value) {}
   template <typename I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
   LuaValue(I value) : data_(static_cast<lua_Integer>(value)) {}
