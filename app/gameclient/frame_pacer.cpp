@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "engine/core/worker_queue.h"
 #include "engine/web/web_multi.h"
 
 namespace gameclient {
@@ -18,7 +19,13 @@ FramePacer::FramePacer(float dt, bool realtime)
 
 void FramePacer::AfterFrame() {
   if (!realtime_) {
-    engine::WebMulti::Instance().WaitForActivity(std::chrono::duration<double>(dt_).count());
+    engine::WebMulti& web = engine::WebMulti::Instance();
+    if (web.ActiveTransfers() > 0) {
+      web.WaitForActivity(std::chrono::duration<double>(dt_).count());
+    } else {
+      // Files being written on worker threads: the frame that collects them waits for one.
+      engine::BackgroundJobs::WaitForOne(dt_);
+    }
     return;
   }
   const Clock::time_point now = Clock::now();

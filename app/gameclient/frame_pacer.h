@@ -1,7 +1,9 @@
 // How a headless run spends real time between frames. By default a frame runs as soon as the one
 // before ended, except that while web requests are in flight the run waits for network activity
-// for up to dt of real time: waiting for a server never spins a core, and frame counts during
-// downloads follow real time as they would on a device. With realtime every frame is paced to dt.
+// for up to dt of real time, and while none is but downloaded files are being written on worker
+// threads it waits for one of those writes for up to dt: waiting for a server or the disk never
+// spins a core, and frame counts during downloads follow real time as they would on a device. With
+// realtime every frame is paced to dt.
 #pragma once
 
 #include <chrono>

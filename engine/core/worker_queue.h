@@ -1,6 +1,7 @@
 // Jobs run on a few worker threads, their statuses collected by the thread that submitted them.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,6 +13,15 @@
 #include "engine/core/status.h"
 
 namespace engine {
+
+// The jobs of every WorkerQueue of the process that are queued or running. A headless run that has
+// nothing else to wait for (no web request in flight) waits here instead of stepping frames that
+// find the work still unfinished.
+namespace BackgroundJobs {
+std::size_t Unfinished();
+// Returns when one job finishes, when `limit` has passed, or at once when none is unfinished.
+void WaitForOne(std::chrono::nanoseconds limit);
+}  // namespace BackgroundJobs
 
 // File-system work (a temporary file, a write, a rename) taken off the frame loop's thread: each job
 // runs on one of at most `max_workers` threads, started as jobs arrive, and its status waits for
