@@ -11,17 +11,6 @@
 namespace engine {
 
 namespace {
-// Runs a callback slot. The callback is moved out while it runs, so one that sets its own slot
-// again (or kills the tween and drops it) never destroys the function that is running; it is put
-// back unless it was replaced. Moving never allocates, so this stays cheap in every frame step.
-void Invoke(Tween::Callback& slot) {
-  if (!slot) return;
-  Tween::Callback running = std::move(slot);
-  slot = nullptr;
-  running();
-  if (!slot) slot = std::move(running);
-}
-
 const char* LoopTypeName(LoopType type) {
   switch (type) {
     case LoopType::Restart: return "Restart";
@@ -31,6 +20,17 @@ const char* LoopTypeName(LoopType type) {
   return "Restart";
 }
 }  // namespace
+
+// Runs a callback slot. The callback is moved out while it runs, so one that sets its own slot
+// again (or kills the tween and drops it) never destroys the function that is running; it is put
+// back unless it was replaced. Moving never allocates, so this stays cheap in every frame step.
+void Tween::Invoke(Callback& slot) {
+  if (!slot) return;
+  Tween::Callback running = std::move(slot);
+  slot = nullptr;
+  running();
+  if (!slot) slot = std::move(running);
+}
 
 Tween::Tween(double duration, Ease ease) : duration_(std::max(0.0, duration)), ease_(ease) {}
 
@@ -157,8 +157,7 @@ void Tween::Kill(bool complete) {
   Invoke(seldom_->on_kill);
 }
 
-void Tween::Advance(double dt) {
-  if (!playing_ || killed_ || complete_) return;
+void Tween::AdvanceBeyondSteady(double dt) {
   if (delay_left_ > 0) {
     delay_left_ -= dt;
     if (delay_left_ > kTimeEpsilon) return;

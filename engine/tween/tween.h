@@ -138,8 +138,34 @@ class Tween {
   };
   Place PlaceOf(double position) const;
 
-  // The frame step: the delay, then the position, by the frame's delta.
-  void Advance(double dt);
+  // The frame step: the delay, then the position, by the frame's delta. Most steps are of a
+  // started, single-loop tween that stays short of its end; they take the steady path, which
+  // does what MoveTo would (one Apply in loop 0) without its start, loop and end bookkeeping.
+  // Inline, as the tween system's loop runs it for every tween in every frame.
+  void Advance(double dt) {
+    if (!playing_ || killed_ || complete_) return;
+    if (started_ && loops_ == 1 && delay_left_ <= 0 && dt >= 0) {
+      const double position = position_ + dt;
+      if (position < duration_ - kTimeEpsilon) {
+        position_ = position;
+        ApplySteady(position / duration_);
+        return;
+      }
+    }
+    AdvanceBeyondSteady(dt);
+  }
+  void AdvanceBeyondSteady(double dt);
+  // Runs a callback slot, safe against the callback replacing or dropping itself.
+  static void Invoke(Callback& slot);
+  // Apply in loop 0 with callbacks, which never plays backwards.
+  void ApplySteady(double ratio) {
+    if (!DrivenAlive()) {
+      Kill();
+      return;
+    }
+    ApplyAt(ease_ == Ease::Linear ? ratio : EaseValue(ease_, static_cast<float>(ratio)), 0, true);
+    if (on_update_ && !killed_) Invoke(on_update_);
+  }
   // Shows the tween at position (clamped to its loops), starting it first if it has not started.
   void MoveTo(double position, bool fire);
   void Apply(Place place, bool fire);

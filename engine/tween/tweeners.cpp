@@ -87,10 +87,18 @@ class PropertyTweener final : public Tween {
     if (relative()) end_ = tweenvalues::Add(start_, end_);
   }
   void ApplyAt(double eased, int loop, bool /*fire*/) override {
-    Value value = tweenvalues::Interpolate(start_, end_, static_cast<float>(eased));
+    const float e = static_cast<float>(eased);
+    if (snapping_ || (loop > 0 && loopType() == LoopType::Incremental)) {
+      Property::Set(target_, Adjusted(tweenvalues::Interpolate(start_, end_, e), loop));
+      return;
+    }
+    // Computed right where it is handed on: a value kept for the adjustments above went through
+    // the stack, and reading it back stalled every frame step.
+    Property::Set(target_, tweenvalues::Interpolate(start_, end_, e));
+  }
+  Value Adjusted(Value value, int loop) const {
     if (loopType() == LoopType::Incremental && loop > 0) value = tweenvalues::Increment(value, start_, end_, loop);
-    if (snapping_) value = tweenvalues::Snap(value);
-    Property::Set(target_, value);
+    return snapping_ ? tweenvalues::Snap(value) : value;
   }
   const char* KindName() const override { return Property::kName; }
 
