@@ -1,8 +1,8 @@
 // Software drawing of what a camera sees (cairo for shapes and pictures, pango for text).
 //
-// RenderCamera draws the camera's background colour, the world sprite and mesh renderers it sees,
-// the interface canvases that belong to it (screen-space overlay canvases on top, when the camera is
-// the main one), then each camera of its overlay stack over that. The result depends only on the scene:
+// RenderCamera draws the camera's background colour and the world sprite and mesh renderers it sees
+// (engine/render/world_painter.h), then each live camera of its overlay stack over that, then the
+// interface canvases on top of everything (engine/render/canvas_painter.h). The result depends only on the scene:
 // anti-aliasing, font hinting and metrics are pinned so the same scene gives the same pixels.
 #pragma once
 
