@@ -16,6 +16,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/register_render_components.h"
 #include "engine/tween/register_tween_components.h"
 #include "presentation/animation_util_bindings.h"
 #include "presentation/pointer_bindings.h"
@@ -29,6 +30,7 @@ void RegisterFrameworkComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterAnimationComponents();
   engine::RegisterTimelineComponents();
+  engine::RegisterRenderComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();

@@ -5,10 +5,15 @@
 // nullptr or names a destroyed object is treated as none: the operation returns none or does nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,6 +26,13 @@ class Toggle;
 class InputField;
 class Dropdown;
 class PlayableDirector;
+}  // namespace engine
+
+namespace engine {
+class Material;
+class MeshRenderer;
+class Sprite;
+class Texture;
 }  // namespace engine
 
 namespace Common::Utils {
@@ -103,6 +115,43 @@ class EngineHelper {
   static void SetTextInputEndEditHandler(engine::InputField* input, std::function<void(const std::string&)> cb);
   // cb receives the selected index.
   static void SetDropdownValueChangeHandler(engine::Dropdown* dropdown, std::function<void(int)> cb);
+
+  // ---- Cameras, rendering, quality and images (engine_helper_render.cpp) ----
+  //
+  // The camera operations and CreateSprite require their object arguments: an empty one is
+  // std::invalid_argument (a script error). The others are guarded as each one says.
+
+  static void SetCameraRenderType(engine::Camera* camera, engine::CameraRenderType renderType);
+  // Appends overlay to base's stack when index < 0, else inserts it at index (past the end: appended).
+  static void AddCameraToCameraStack(engine::Camera* base, engine::Camera* overlay, int index);
+  // Takes overlay out of base's stack, if it is there.
+  static void RemoveCameraFromCameraStack(engine::Camera* base, engine::Camera* overlay);
+  // Puts m into material slot index of mr's material list. Nothing when mr or m is empty or index is
+  // outside the list.
+  static void SetMeshRendererMaterial(engine::MeshRenderer* mr, std::shared_ptr<engine::Material> m, int index);
+  // Hides (isIgnore) or shows obj's tree, inactive objects included, for the cameras that draw
+  // rendering layer 1: mesh, skinned and particle renderers get rendering-layer mask 0 or 2, an
+  // ObjectCrossCamera (engine/render/cross_camera_ignorable.h) takes isIgnore and its object's mesh
+  // renderer is disabled while hidden, and objects on the layers "Ignore Raycast" and "Ground" are
+  // deactivated while hidden. Nothing when obj is empty.
+  static void IgnoreRenderer(engine::GameObject* obj, bool isIgnore);
+  // When a has a mesh renderer, b is hidden exactly when that renderer's mask is 0; otherwise nothing.
+  static void IgnoreRendererByObject(engine::GameObject* a, engine::GameObject* b);
+  static int GetCurrentQualityLevel();
+  // Out of range is clamped into range with a warning (engine/render/quality_settings.h).
+  static void SetQualityLevel(int level);
+  // The picture file persistentDataPath/name (PNG or JPEG) as a sprite over the whole texture, pivot
+  // at its centre; the texture takes the picture's own size (width and height only size it until
+  // then). None when the file cannot be read or, with a warning, does not decode.
+  static std::shared_ptr<engine::Sprite> LoadSpriteByExternFile(const std::string& name, int width, int height);
+  // A sprite over the whole texture, pivot at its lower-left corner.
+  static std::shared_ptr<engine::Sprite> CreateSprite(std::shared_ptr<engine::Texture> texture);
+  // The PNG file of the texture; none for an empty reference or a texture of no pixels.
+  static std::optional<std::vector<std::uint8_t>> EncodeToPNG(const std::shared_ptr<engine::Texture>& texture);
+  // Decodes PNG or JPEG bytes into the texture when both are given; a picture that does not decode
+  // leaves the texture as it was, with a warning.
+  static void TexLoadImage(const std::shared_ptr<engine::Texture>& texture,
+                           const std::optional<std::vector<std::uint8_t>>& bytes);
 
   // ---- Timelines (engine_helper_timeline.cpp) ----
 

@@ -14,6 +14,7 @@
 #include "platform/platform_bindings.h"
 #include "presentation/animation_util_bindings.h"
 #include "presentation/engine_helper_bindings.h"
+#include "presentation/material_util_bindings.h"
 #include "presentation/motion_bindings.h"
 #include "presentation/pointer_bindings.h"
 #include "resources/resources_bindings.h"
@@ -36,6 +37,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   engine::lua::bindings::RegisterEngineAnimationApi(registry);
   engine::lua::bindings::RegisterEngineTimelineApi(registry);
   engine::lua::bindings::RegisterEngineEventsApi(registry);
+  engine::lua::bindings::RegisterEngineRenderApi(registry);
   RegisterStorageApi(registry);
   RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);
@@ -44,6 +46,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterPlatformApi(registry);
   RegisterCameraApi(registry);
   RegisterEngineHelperApi(registry);
+  RegisterMaterialUtilApi(registry);
   RegisterAudioApi(registry);
   RegisterMotionApi(registry);
   RegisterAnimationUtilApi(registry);

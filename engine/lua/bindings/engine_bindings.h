@@ -1,8 +1,8 @@
 // The engine's facilities as scripts see them: the engine.* script classes and the engine they reach.
 //
 // Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp, engine_ui_bindings.cpp,
-// engine_audio_bindings.cpp, engine_animation_bindings.cpp, engine_timeline_bindings.cpp and
-// engine_events_bindings.cpp.
+// engine_audio_bindings.cpp, engine_animation_bindings.cpp, engine_timeline_bindings.cpp,
+// engine_events_bindings.cpp and engine_render_bindings.cpp.
 //
 // Every class reads the running engine (Engine::Current()); with none running, a use raises
 // "no engine is running". Engine objects (scene objects and components) are references that follow
@@ -74,6 +74,24 @@
 //                        SetRootPlayableSpeed(s) (0 holds), GetOutputTracks() (a list of engine.TrackAsset)
 //   engine.TrackAsset    name, kind (engine.TrackKind.Animation / Audio / Activation / Signal), muted
 //                        (get/set; counts from the next RebuildGraph)
+//   engine.Texture2D     new(width, height, format?) (engine.TextureFormat RGB24 / ARGB32 / RGBA32),
+//                        name, width, height, format; GetPixel(x, y), SetPixel(x, y, colour) from the
+//                        lower-left corner; Apply(); LoadImage(bytes) (PNG or JPEG: false with a warning
+//                        when it does not decode); EncodeToPNG() (bytes)
+//   engine.Sprite        Create(texture, rect, pivot?) (static), name, rect, pivot, border, texture
+//   engine.Material      new(material) (a copy), name, shader (get/set), HasProperty, Get/SetFloat,
+//                        Get/SetInt, Get/SetColor, Get/SetTexture (texture objects), EnableKeyword,
+//                        DisableKeyword, IsKeywordEnabled
+//   engine.MaterialPropertyBlock new(), Set/GetColor, Set/GetFloat, Set/GetTexture, HasProperty, Clear,
+//                        isEmpty
+//   engine.Renderer      sharedMaterial(s), material(s) (own copies made on first use), renderingLayerMask,
+//                        sortingOrder (get/set); SetPropertyBlock(block, index?), GetPropertyBlock(block,
+//                        index?), bounds; engine.MeshRenderer, SkinnedMeshRenderer, ParticleSystemRenderer
+//                        are Renderers; engine.SpriteRenderer adds sprite, color, flipX, flipY
+//   engine.Camera        main (static), renderType (engine.CameraRenderType Base / Overlay), cullingMask,
+//                        renderingLayerMask, backgroundColor, targetTexture, depth (get/set)
+//   engine.QualitySettings names, GetQualityLevel(), SetQualityLevel(level, applyExpensiveChanges?)
+//                        (static; out of range clamped with a warning)
 //
 // A component crosses as its registered script class; one of a type without a class of its own (a
 // framework component derived from Text, say) as the nearest engine class above.
@@ -100,5 +118,6 @@ void RegisterEngineAudioApi(Registry& registry);      // engine.AudioSource, Aud
 void RegisterEngineAnimationApi(Registry& registry);  // engine.Animation, AnimationState, AnimationClip
 void RegisterEngineTimelineApi(Registry& registry);   // engine.Animator, PlayableDirector, tracks
 void RegisterEngineEventsApi(Registry& registry);     // engine.EventSystem, PointerEventData
+void RegisterEngineRenderApi(Registry& registry);     // engine.Texture2D, Material, renderers, Camera
 
 }  // namespace engine::lua::bindings
