@@ -15,6 +15,7 @@
 #include "engine/anim/register_timeline_components.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component_registry.h"
+#include "engine/nav/register_nav_components.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/register_render_components.h"
 #include "engine/tween/register_tween_components.h"
@@ -31,6 +32,7 @@ void RegisterFrameworkComponents() {
   engine::RegisterAnimationComponents();
   engine::RegisterTimelineComponents();
   engine::RegisterRenderComponents();
+  engine::RegisterNavComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();

@@ -17,9 +17,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/math/bounds.h"
+#include "engine/math/vector.h"
 #include "presentation/type_key.h"
 
 namespace engine {
+class AIPath;
+class Camera;
+class RectTransform;
+class Seeker;
 class Button;
 class Slider;
 class Toggle;
@@ -160,6 +166,81 @@ class EngineHelper {
   static void PauseTimeLine(engine::PlayableDirector* director);
   // Lets it play on: the root playable's speed goes back to 1.
   static void PlayTimeLine(engine::PlayableDirector* director);
+
+  // ---- Path finding (engine_helper_nav.cpp) ----
+
+  // Rescans every graph of the active path-finding system; nothing when there is none.
+  static void RefreshAStarMapAll();
+  // Rescans the cells of the active system's graphs inside b; nothing when there is none.
+  static void RefreshAStarMap(const engine::Bounds& b);
+  // Gives obj path finding with the game's character tuning: a Seeker, a SimpleSmoothModifier
+  // (uniform pieces of at most 2, one pass of strength 0.6) and an AIPath (repath every 0.1 s,
+  // slow down from 1, end reached at 0.05, on to the exact destination, turning 810 °/s, radius
+  // 1.6, height 5.2, no searches of its own). Returns the seeker; *follower (when given) gets the
+  // AIPath. obj is required (std::invalid_argument).
+  static engine::Seeker* AddAStartComp(engine::GameObject* obj, engine::AIPath** follower);
+
+  // ---- Objects (engine_helper_objects.cpp) ----
+
+  // Moves obj and the objects of its tree that are active in the hierarchy to the layer named
+  // layerName, except those on the layer "block". Nothing for an unknown name or an empty obj.
+  static void ChangeLayer(engine::GameObject* obj, const std::string& layerName);
+  // Destroys obj; nothing when it is empty.
+  static void DestroyGameObject(engine::GameObject* obj);
+  // Adds the frame-rate display (the component registered as "FpsUI") to obj unless it has one.
+  // obj is required.
+  static void ShowFps(engine::GameObject* obj);
+
+  // ---- Geometry, physics and colour (engine_helper_geometry.cpp, engine_helper_colour.cpp) ----
+  //
+  // Object arguments are required here (std::invalid_argument when empty) unless a rule says otherwise.
+
+  // The camera's ray through a viewport point against layer 10 only, up to maxDistance. On a hit logs
+  // "Hit: <object name>", sets *position (when given) to the hit point and returns true; otherwise
+  // *position becomes (0,0,0).
+  static bool GetPositionbyViewportPosition(engine::Camera* camera, engine::Vector3 viewport, float maxDistance,
+                                            engine::Vector3* position);
+  // The same from a screen point in pixels, against every layer but layer 2.
+  static bool GetPositionbyScreenPointPosition(engine::Camera* camera, engine::Vector2 screenPoint, float maxDistance,
+                                               engine::Vector3* position);
+  // The point at most distance from cur towards dest, never past dest.
+  static engine::Vector3 MoveTowards(engine::Vector3 cur, engine::Vector3 dest, float distance);
+  // Local rotation from Euler angles in degrees.
+  static void SetLocalRotation(engine::Transform* transform, float x, float y, float z);
+  // World rotation looking along dest - world position, world up as up (dest on the position: the
+  // identity, as a look rotation along no direction is).
+  static void RotateTowards(engine::Transform* transform, engine::Vector3 dest);
+  // The same with the direction dest - local position; the world rotation is still what is set.
+  static void RotateTowardsLocal(engine::Transform* transform, engine::Vector3 dest);
+  // The viewport point made a screen point by the main camera, then a point in rect's local plane as
+  // seen through cam (none: the screen overlay, looking along +z). False, with *local (0,0), when
+  // there is no main camera, rect is empty or the line of sight misses rect's plane.
+  static bool View2Local(engine::RectTransform* rect, engine::Vector2 viewportPoint, engine::Camera* cam,
+                         engine::Vector2* local);
+  static float GetLength(engine::Vector3 a, engine::Vector3 b);
+  // Signed angle in degrees from `from` to `to`, counter-clockwise positive, in -180..180.
+  static float GetAngle(engine::Vector2 from, engine::Vector2 to);
+  // |a.y - b.y| of the world positions.
+  static float CalculateDistanceY(engine::GameObject* a, engine::GameObject* b);
+  // '#' and 3, 4, 6 or 8 hex digits (RGB, RGBA, RRGGBB, RRGGBBAA), or a colour name (red, cyan, blue,
+  // darkblue, lightblue, purple, yellow, lime, fuchsia, white, silver, grey, black, orange, brown,
+  // maroon, green, olive, navy, teal, aqua, magenta; any case). Anything else: opaque white.
+  static engine::Color GetColor(const std::string& html);
+
+  // ---- Bit flags and script data (engine_helper_script_data.cpp) ----
+
+  // 1 << (n mod 32) in 32 bits, sign-extended: DefineFlag(31) is -2147483648, DefineFlag(33) is 2.
+  static std::int64_t DefineFlag(int n);
+  static bool HasFlag(std::int64_t flags, std::int64_t op) { return (flags & op) != 0; }
+  static std::int64_t AddFlag(std::int64_t flags, std::int64_t op) { return flags | op; }
+  static std::int64_t RemoveFlag(std::int64_t flags, std::int64_t op) { return flags & ~op; }
+  // s (UTF-8) as its UTF-16 code units, each a string of its own: a character outside the Basic
+  // Multilingual Plane gives two entries, one per surrogate. A surrogate alone cannot be written in
+  // UTF-8, so each such entry (and each byte of s that is not UTF-8) is U+FFFD; the count of entries
+  // is always the UTF-16 length.
+  static std::vector<std::string> StrToArray(const std::string& s);
+  // The MD5 of s's bytes (UTF-8) as 32 lower-case hex digits; none for an empty s.
+  static std::optional<std::string> GetMD5(const std::string& s);
 
  private:
   // An argument counts as none when it is nullptr or names a destroyed object.

@@ -20,6 +20,7 @@ void RegisterEngineHelperApi(engine::lua::Registry& registry) {
   AddEngineHelperNavMembers(helper);
   AddEngineHelperObjectsMembers(helper);
   AddEngineHelperDialogueMembers(helper);
+  RegisterEngineObjectExtendApi(registry);
 }
 
 }  // namespace Common::Utils

@@ -21,4 +21,7 @@ void AddEngineHelperNavMembers(EngineHelperClass& helper);
 void AddEngineHelperObjectsMembers(EngineHelperClass& helper);
 void AddEngineHelperDialogueMembers(EngineHelperClass& helper);
 
+// EngineObjectExtend, the null test (engine_helper_objects_bindings.cpp).
+void RegisterEngineObjectExtendApi(engine::lua::Registry& registry);
+
 }  // namespace Common::Utils

@@ -38,6 +38,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   engine::lua::bindings::RegisterEngineTimelineApi(registry);
   engine::lua::bindings::RegisterEngineEventsApi(registry);
   engine::lua::bindings::RegisterEngineRenderApi(registry);
+  engine::lua::bindings::RegisterEngineNavApi(registry);
   RegisterStorageApi(registry);
   RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);

@@ -2,7 +2,7 @@
 //
 // Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp, engine_ui_bindings.cpp,
 // engine_audio_bindings.cpp, engine_animation_bindings.cpp, engine_timeline_bindings.cpp,
-// engine_events_bindings.cpp and engine_render_bindings.cpp.
+// engine_events_bindings.cpp, engine_render_bindings.cpp and engine_nav_bindings.cpp.
 //
 // Every class reads the running engine (Engine::Current()); with none running, a use raises
 // "no engine is running". Engine objects (scene objects and components) are references that follow
@@ -92,6 +92,13 @@
 //                        renderingLayerMask, backgroundColor, targetTexture, depth (get/set)
 //   engine.QualitySettings names, GetQualityLevel(), SetQualityLevel(level, applyExpensiveChanges?)
 //                        (static; out of range clamped with a warning)
+//   engine.AstarPath     active (static: the system enabled last, or nil), Scan(), UpdateGraphs(bounds)
+//   engine.Seeker        StartPath(from, to, callback(path)): answered in a later frame; IsDone()
+//   engine.Path          vectorPath (a list of engine.Vector3), error, errorLog
+//   engine.SimpleSmoothModifier uniformLength, maxSegmentLength, subdivisions, iterations, strength
+//   engine.AIPath        repathRate, slowdownDistance, endReachedDistance, whenCloseToDestination
+//                        (engine.CloseToDestinationMode), rotationSpeed, radius, height, maxSpeed,
+//                        canSearch, canMove, destination (get/set); SearchPath(), pathPending, hasPath
 //
 // A component crosses as its registered script class; one of a type without a class of its own (a
 // framework component derived from Text, say) as the nearest engine class above.
@@ -119,5 +126,6 @@ void RegisterEngineAnimationApi(Registry& registry);  // engine.Animation, Anima
 void RegisterEngineTimelineApi(Registry& registry);   // engine.Animator, PlayableDirector, tracks
 void RegisterEngineEventsApi(Registry& registry);     // engine.EventSystem, PointerEventData
 void RegisterEngineRenderApi(Registry& registry);     // engine.Texture2D, Material, renderers, Camera
+void RegisterEngineNavApi(Registry& registry);        // engine.AstarPath, Seeker, Path, AIPath
 
 }  // namespace engine::lua::bindings

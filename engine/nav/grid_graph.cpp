@@ -1,0 +1,78 @@
+// Grid graph cells: placement, lookup and the obstacle scan.
+#include "engine/nav/grid_graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/field_reader.h"
+#include "engine/nav/nav_obstacles.h"
+
+namespace engine {
+
+void GridGraph::ReadFields(const FieldReader& fields) {
+  center = fields.Vec3("center", center);
+  width = std::max(1, fields.Int("width", width));
+  depth = std::max(1, fields.Int("depth", depth));
+  nodeSize = fields.Float("nodeSize", nodeSize);
+  if (!(nodeSize > 0)) nodeSize = 1;
+  mask = fields.Int("mask", mask);
+  collisionHeight = fields.Float("collisionHeight", collisionHeight);
+  walkable_.clear();
+}
+
+float GridGraph::ColumnOf(float world_x) const { return (world_x - center.x) / nodeSize + width * 0.5f; }
+float GridGraph::RowOf(float world_z) const { return (world_z - center.z) / nodeSize + depth * 0.5f; }
+
+std::optional<GridCell> GridGraph::CellAt(Vector3 point) const {
+  const float fx = ColumnOf(point.x), fz = RowOf(point.z);
+  if (!(fx >= 0 && fz >= 0 && fx <= width && fz <= depth)) return std::nullopt;  // NaN is off too
+  return GridCell{std::min(static_cast<int>(fx), width - 1), std::min(static_cast<int>(fz), depth - 1)};
+}
+
+Vector3 GridGraph::CellCenter(GridCell cell) const {
+  return {center.x + (cell.x + 0.5f - width * 0.5f) * nodeSize, center.y,
+          center.z + (cell.z + 0.5f - depth * 0.5f) * nodeSize};
+}
+
+bool GridGraph::Walkable(GridCell cell) const {
+  return Contains(cell) && !walkable_.empty() && walkable_[static_cast<size_t>(cell.z) * width + cell.x];
+}
+
+Bounds GridGraph::CellColumn(GridCell cell) const {
+  Vector3 c = CellCenter(cell);
+  c.y += collisionHeight * 0.5f;
+  return Bounds(c, {nodeSize, collisionHeight, nodeSize});
+}
+
+void GridGraph::Scan() {
+  walkable_.assign(static_cast<size_t>(width) * depth, true);
+  ScanCells(0, 0, width - 1, depth - 1);
+}
+
+void GridGraph::UpdateArea(const Bounds& area) {
+  if (!scanned()) return Scan();
+  const Vector3 lo = area.min(), hi = area.max();
+  // Cells whose column meets the area, clamped to the grid in floating point first (an unbounded
+  // area has infinite corners).
+  auto index = [](float cell_coordinate, int count) {
+    const float clamped = std::clamp(std::floor(cell_coordinate), -1.0f, static_cast<float>(count));
+    return std::isnan(clamped) ? -1 : static_cast<int>(clamped);
+  };
+  const int x0 = std::max(0, index(ColumnOf(lo.x), width)), x1 = std::min(width - 1, index(ColumnOf(hi.x), width));
+  const int z0 = std::max(0, index(RowOf(lo.z), depth)), z1 = std::min(depth - 1, index(RowOf(hi.z), depth));
+  if (x0 <= x1 && z0 <= z1) ScanCells(x0, z0, x1, z1);
+}
+
+void GridGraph::ScanCells(int x0, int z0, int x1, int z1) {
+  const std::vector<Bounds> obstacles = ObstacleBounds(mask);
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const Bounds column = CellColumn({x, z});
+      const bool blocked = std::any_of(obstacles.begin(), obstacles.end(),
+                                       [&](const Bounds& b) { return BoxesOverlap(column, b); });
+      walkable_[static_cast<size_t>(z) * width + x] = !blocked;
+    }
+  }
+}
+
+}  // namespace engine
