@@ -159,6 +159,18 @@ class EngineHelper {
   static void TexLoadImage(const std::shared_ptr<engine::Texture>& texture,
                            const std::optional<std::vector<std::uint8_t>>& bytes);
 
+  // ---- Capture (engine_helper_capture.cpp) ----
+  //
+  // Both require the camera (std::invalid_argument when it is empty). Each call draws the camera
+  // and its overlay stack afresh, and the caller owns what it returns.
+
+  // The pixels of rect (screen pixels, origin at the lower left) of the camera's picture at the
+  // screen's size, as a new RGB24 texture of (int)rect.width × (int)rect.height; parts outside the
+  // screen are black. The camera is left drawing to the screen (no target texture).
+  static std::shared_ptr<engine::Texture> CaptureCamera(engine::Camera* camera, const engine::Rect& rect);
+  // CaptureCamera over the whole screen, as a sprite over the whole texture with its pivot at the centre.
+  static std::shared_ptr<engine::Sprite> ScreenShot(engine::Camera* camera);
+
   // ---- Timelines (engine_helper_timeline.cpp) ----
 
   // Holds the director's timeline where it is: the root playable's speed goes to 0 (time and audio
