@@ -77,6 +77,7 @@ int RunClient(const RunOptions& given) {
   const auto limit = static_cast<std::uint64_t>(options.frames);
   FramePacer pacer(options.dt, options.realtime);
   const TreeDumps dumps(options.tree_dumps);
+  const Screenshots screenshots(options.screenshots);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
   for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict() && !report.failedOn(); ++frame) {
@@ -86,6 +87,7 @@ int RunClient(const RunOptions& given) {
     }
     engine.Step(options.dt);
     dumps.AfterFrame(engine, frame + 1);
+    screenshots.AfterFrame(engine, frame + 1);
     if (status) status->Update(LauncherStatus());
     pacer.AfterFrame();
   }
@@ -97,6 +99,7 @@ int RunClient(const RunOptions& given) {
     engine::LogWarning("input: {0} events never ran: their objects were not active by the last frame {1}", input.waiting(), frame);
   }
   const bool quit_asked = engine.quitRequested();
+  screenshots.AtEnd(engine, frame);
   engine.Quit();
   status.reset();
   if (!environment->WriteNativeLog(&error)) return Fail(error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gameclient/screenshots.h"
 #include "app/gameclient/tree_dump.h"
 #include "engine/core/random.h"
 #include "engine/lua/script_limits.h"
@@ -36,6 +37,8 @@ struct RunOptions {
   std::string report_file;
   // The active scene tree written as JSON after these frames (FRAME:FILE each).
   std::vector<TreeDumpRequest> tree_dumps;
+  // What the main camera shows, written as PNG after these frames (frame 0: the last one).
+  std::vector<ScreenshotRequest> screenshots;
 
   // Certificate authority (PEM) that every web request's TLS peer is checked against; empty: the
   // system's bundle. Verification itself is always on.

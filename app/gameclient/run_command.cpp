@@ -32,6 +32,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   auto screen = std::make_shared<std::string>();
   auto safe_area = std::make_shared<std::string>();
   auto dumps = std::make_shared<std::vector<std::string>>();
+  auto screenshots = std::make_shared<std::vector<std::string>>();
   CLI::App* run = app.add_subcommand("run", "Boot a package (or a content source tree) and step frames");
   run->add_option("PACKAGE", options->package, "Package folder, or a content source tree with content.json")
       ->required();
@@ -52,6 +53,9 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
       ->check(CLI::IsMember({"error", "exception"}));
   run->add_option("--report", options->report_file, "Write a JSON summary of the run to FILE at its end");
   run->add_option("--dump-tree", *dumps, "Write the active scene tree as JSON to FILE after frame FRAME (FRAME:FILE, repeatable)");
+  run->add_option("--screenshot", *screenshots,
+                  "Write what the main camera shows to FILE.png after frame FRAME, or after the last frame with "
+                  "quit (FRAME:FILE.png or quit:FILE.png, repeatable)");
   run->add_option("--ca-file", options->ca_file, "PEM certificate authority that web requests' TLS peers are checked against");
   run->add_option("--connect-timeout", options->connect_timeout,
                   "Seconds a web request may take to connect, TLS handshake included (default 15)")
@@ -76,7 +80,7 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--native-log", options->native_log, "Write the native calls of the run to FILE, one per line");
   run->add_option("--audio-out", options->audio_out, "Write the mix of what the game played to FILE.wav (16-bit, 48 kHz stereo)");
   AddScriptLimitOptions(run, &options->script_limits);
-  run->callback([run, options, screen, safe_area, dumps, exit_code] {
+  run->callback([run, options, screen, safe_area, dumps, screenshots, exit_code] {
     if (!screen->empty() && !ParseScreen(*screen, &options->screen_width, &options->screen_height)) {
       throw CLI::ValidationError("--screen", "expected WxH with positive numbers, got " + *screen);
     }
@@ -91,6 +95,14 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
       std::optional<TreeDumpRequest> request = ParseTreeDumpRequest(dump);
       if (!request) throw CLI::ValidationError("--dump-tree", "expected FRAME:FILE with a positive frame, got " + dump);
       options->tree_dumps.push_back(*request);
+    }
+    for (const std::string& shot : *screenshots) {
+      std::optional<ScreenshotRequest> request = ParseScreenshotRequest(shot);
+      if (!request) {
+        throw CLI::ValidationError("--screenshot",
+                                   "expected FRAME:FILE.png with a positive frame or quit:FILE.png, got " + shot);
+      }
+      options->screenshots.push_back(*request);
     }
     if (options->until_quit && run->count("--frames") == 0) options->frames = 0;  // no frame limit
     *exit_code = RunClient(*options);
