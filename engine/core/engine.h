@@ -16,8 +16,8 @@
 //   4. Start of enabled components not yet started, then Update of started ones, in creation order.
 //      Components created during this step wait for the next frame.
 //   5. Frame-stepped tasks resume, in the order they started; a task whose owner died is stopped.
-//   6. Animation stage systems, each made on first use and run in that order: tweens, clip animation
-//      and animators, timelines, particles, audio (sound follows real time: unscaled dt).
+//   6. Animation stage systems (tweens, clip animation and animators, timelines, particles, audio),
+//      in the order each was first used; audio advances by the unscaled dt (sound is real time).
 //   7. LateUpdate hooks, then Gui stage systems.
 //   8. End of frame: destroyed objects and components get OnDisable / OnDestroy (repeated until the
 //      hooks destroy nothing more), finished or orphaned tasks are freed, then the dead are freed.
