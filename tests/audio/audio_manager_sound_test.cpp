@@ -52,12 +52,13 @@ TEST_F(AudioManagerTest, SixSoundsEndingTogetherFillThePoolAndTheSixthSourceIsDe
   for (int i = 0; i < 6; ++i) sources.push_back(manager_->SourceOf(manager_->PlaySound(kBlip, false)));
   EXPECT_EQ(std::set<engine::AudioSource*>(sources.begin(), sources.end()).size(), 6u);
   EXPECT_TRUE(manager_->pool().empty());
+  const engine::Ref<engine::AudioSource> sixth(sources[5]);
 
   ASSERT_TRUE(FrameUntil([&] { return manager_->SourceOf(5) == nullptr; }));
   // They ended in one frame, returned in the order they started.
   ASSERT_EQ(manager_->pool().size(), 5u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(manager_->pool()[i].get(), sources[i]) << i;
-  EXPECT_FALSE(engine::Ref<engine::AudioSource>(sources[5]));
+  EXPECT_FALSE(sixth);
 
   // The last one returned is the first one reused.
   EXPECT_EQ(manager_->SourceOf(manager_->PlaySound(kBlip, false)), sources[4]);
