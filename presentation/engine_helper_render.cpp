@@ -3,11 +3,11 @@
 
 #include "engine/content/texture.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/render/cross_camera_ignorable.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "presentation/engine_helper.h"
-#include "storage/file_helper.h"
 
 namespace Common::Utils {
 
@@ -95,8 +95,15 @@ void EngineHelper::SetQualityLevel(int level) { engine::QualitySettings::SetQual
 
 std::shared_ptr<engine::Sprite> EngineHelper::LoadSpriteByExternFile(const std::string& name, int width, int height) {
   const std::string path = engine::Engine::Current().application().persistentDataPath + "/" + name;
-  std::optional<std::vector<std::uint8_t>> bytes = FileHelper::SafeReadAllBytes(path);
-  if (!bytes) return nullptr;
+  // As the storage layer's SafeReadAllBytes reads (which this layer may not include): a missing file
+  // is quietly none, one that is there but unreadable is logged.
+  engine::Result<std::vector<std::uint8_t>> bytes = engine::ReadWholeFile(path);
+  if (!bytes) {
+    if (bytes.code() != engine::StatusCode::not_found) {
+      engine::LogWarning("EngineHelper.LoadSpriteByExternFile: {0}: {1}", path, bytes.message());
+    }
+    return nullptr;
+  }
   auto texture = std::make_shared<engine::Texture>(width, height);
   std::string error;
   if (!texture->LoadImage(Bytes(*bytes), &error)) {
