@@ -1,6 +1,8 @@
 // EngineHelper's object and geometry operations from scripts: layer changes that spare "block",
 // guarded destruction, the frame-rate display, ray casts from the viewport (layer 10 only) and the
 // screen (all but layer 2), rotations and angles, and EngineObjectExtend's null test.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "boot/fps_ui.h"
@@ -145,6 +147,37 @@ TEST_F(EngineHelperObjectsTest, AnglesRotationsAndDistances) {
   EXPECT_EQ(lua_.Str("H.GetLength(engine.Vector3(1, 2, 3), engine.Vector3(4, 6, 3))"), "5.0");
   EXPECT_EQ(lua_.Str("H.MoveTowards(engine.Vector3(0, 0, 0), engine.Vector3(0, 0, 2), 5).z"), "2.0");
   EXPECT_NE(lua_.ErrorOf("H.RotateTowards(nil, engine.Vector3(0, 0, 1))").find("transform is nil"), std::string::npos);
+}
+
+TEST_F(EngineHelperObjectsTest, View2LocalFindsTheViewportPointInTheRectanglesPlane) {
+  lua_.Run("H = Common.Utils.EngineHelper");
+  GameObject* panel = GameObject::Create("Panel", true);
+  panel->transform()->SetPosition({1, 0, 0});
+  const char* call = "table.concat({(function(ok, p) return tostring(ok), p.x, p.y end)("
+                     "H.View2Local(engine.GameObject.Find('Panel').transform, engine.Vector2(%s), %s))}, ' ')";
+  auto view2local = [&](const char* viewport, const char* cam) {
+    char code[512];
+    std::snprintf(code, sizeof code, call, viewport, cam);
+    return lua_.Str(code);
+  };
+  EXPECT_EQ(view2local("0.5, 0.5", "nil"), "false 0.0 0.0") << "no main camera";
+
+  GameObject* eye = GameObject::Create("Eye");
+  eye->SetTag(engine::Camera::kMainCameraTag);
+  eye->transform()->SetPosition({0, 0, -10});
+  const engine::Camera* cam = eye->AddComponent<engine::Camera>();
+  lua_.Run("cam = engine.GameObject.Find('Eye'):GetComponent('Camera')");
+  EXPECT_EQ(view2local("0.5, 0.5", "cam"), "true -1.0 0.0");
+  const Vector3 seen = cam->ViewportToWorldPoint({0.75f, 0.25f, 10});
+  lua_.Run("ok, at = H.View2Local(engine.GameObject.Find('Panel').transform, engine.Vector2(0.75, 0.25), cam)");
+  EXPECT_EQ(lua_.Str("ok"), "true");
+  EXPECT_NEAR(std::stof(lua_.Str("at.x")), seen.x - 1, 1e-3f);
+  EXPECT_NEAR(std::stof(lua_.Str("at.y")), seen.y, 1e-3f);
+  EXPECT_EQ(view2local("0.5, 0.5", "nil"), "true 539.0 960.0") << "the screen overlay: world units are pixels";
+
+  panel->transform()->SetEulerAngles({0, 90, 0});  // edge on to the line of sight
+  EXPECT_EQ(view2local("0.5, 0.5", "cam"), "false 0.0 0.0");
+  EXPECT_EQ(lua_.Str("(H.View2Local(nil, engine.Vector2(0.5, 0.5), cam))"), "false");
 }
 
 }  // namespace

@@ -54,6 +54,26 @@ TEST_F(NavScriptTest, TemplatesSetTheGraphsAndTheFollowersTuning) {
   EXPECT_EQ(follower->path().size(), 3u);
 }
 
+TEST_F(NavScriptTest, AFollowerThatCanSearchAsksAgainEveryRepathRateOnceItHasADestination) {
+  auto* follower = seeker_->gameObject()->AddComponent<engine::AIPath>();
+  follower->repathRate = 0.1f;
+  Step(10, 0.05f);
+  EXPECT_FALSE(follower->pathPending() || follower->hasPath()) << "no destination: no search";
+
+  follower->destination = Centre(3, 0);
+  Wall(-5, 5, -1, 0);  // a wall across the grid between the walker and the destination
+  Step(1, 0.05f);      // more than repathRate since it last could: it searches at once
+  EXPECT_TRUE(follower->pathPending());
+  Step(1, 0.05f);
+  EXPECT_FALSE(follower->pathPending());
+  EXPECT_FALSE(follower->hasPath());
+  engine::Destroy(engine::GameObject::Find("Wall"));
+  astar_->Scan();
+  Step(3, 0.05f);  // the next search, 0.1 s after the last one was asked for
+  EXPECT_TRUE(follower->hasPath());
+  EXPECT_EQ(follower->path().back(), Centre(3, 0));
+}
+
 TEST_F(NavScriptTest, ScriptsGetThePathInALaterFrame) {
   Wall(0, 1, -5, 5);
   lua_.Run(R"(
