@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/dialogue/blackboard.h"
 #include "engine/math/bounds.h"
 #include "engine/math/vector.h"
 #include "presentation/type_key.h"
@@ -39,6 +40,13 @@ class Material;
 class MeshRenderer;
 class Sprite;
 class Texture;
+}  // namespace engine
+
+namespace engine {
+class DialogueTree;
+class DialogueTreeController;
+struct MultipleChoiceRequestInfo;
+struct SubtitlesRequestInfo;
 }  // namespace engine
 
 namespace Common::Utils {
@@ -253,6 +261,29 @@ class EngineHelper {
   static std::vector<std::string> StrToArray(const std::string& s);
   // The MD5 of s's bytes (UTF-8) as 32 lower-case hex digits; none for an empty s.
   static std::optional<std::string> GetMD5(const std::string& s);
+
+  // ---- Dialogue trees (engine_helper_dialogue.cpp) ----
+  //
+  // Each hook setter makes the current engine's dialogue event exactly cb, dropping every handler
+  // registered before (DialogueTreeUtil.InitDialogueTree's too); with del true, or an empty cb, the
+  // event is only cleared.
+  using DialogueTreeHook = std::function<void(std::shared_ptr<engine::DialogueTree>)>;
+  static void OnDialogueStarted(DialogueTreeHook cb, bool del);
+  static void OnDialoguePaused(DialogueTreeHook cb, bool del);
+  static void OnDialogueFinished(DialogueTreeHook cb, bool del);
+  static void OnSubtitlesRequest(std::function<void(std::shared_ptr<engine::SubtitlesRequestInfo>)> cb, bool del);
+  static void OnMultipleChoiceRequest(std::function<void(std::shared_ptr<engine::MultipleChoiceRequestInfo>)> cb,
+                                      bool del);
+  // Sets the variable of the tree's blackboard (added when missing); nothing when tree is none.
+  static void SetDTBlockboard(engine::DialogueTree* tree, const std::string& name, engine::BlackboardValue value);
+  // The same on a blackboard.
+  static void SetGraphBlackboardValue(engine::Blackboard* blackboard, const std::string& name,
+                                      engine::BlackboardValue value);
+  // The variable of that name, of any kind; none when there is none or blackboard is none.
+  static std::shared_ptr<engine::Variable> GetGraphBloackboardValue(const engine::Blackboard* blackboard,
+                                                                    const std::string& name);
+  // Starts the controller's dialogue; nothing when controller is none.
+  static void StartDialogueTree(engine::DialogueTreeController* controller);
 
  private:
   // An argument counts as none when it is nullptr or names a destroyed object.

@@ -8,6 +8,7 @@
 #include "audio/audio_bindings.h"
 #include "base/game_define_bindings.h"
 #include "camera/camera_bindings.h"
+#include "dialogue/dialogue_bindings.h"
 #include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/registry.h"
 #include "net/net_bindings.h"
@@ -39,6 +40,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   engine::lua::bindings::RegisterEngineEventsApi(registry);
   engine::lua::bindings::RegisterEngineRenderApi(registry);
   engine::lua::bindings::RegisterEngineNavApi(registry);
+  engine::lua::bindings::RegisterEngineDialogueApi(registry);
   RegisterStorageApi(registry);
   RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);
@@ -52,6 +54,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterMotionApi(registry);
   RegisterAnimationUtilApi(registry);
   RegisterPointerApi(registry);
+  RegisterDialogueApi(registry);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 //
 // Registered by engine_app_bindings.cpp, engine_objects_bindings.cpp, engine_ui_bindings.cpp,
 // engine_audio_bindings.cpp, engine_animation_bindings.cpp, engine_timeline_bindings.cpp,
-// engine_events_bindings.cpp, engine_render_bindings.cpp and engine_nav_bindings.cpp.
+// engine_events_bindings.cpp, engine_render_bindings.cpp, engine_nav_bindings.cpp and
+// engine_dialogue_bindings.cpp.
 //
 // Every class reads the running engine (Engine::Current()); with none running, a use raises
 // "no engine is running". Engine objects (scene objects and components) are references that follow
@@ -99,6 +100,16 @@
 //   engine.AIPath        repathRate, slowdownDistance, endReachedDistance, whenCloseToDestination
 //                        (engine.CloseToDestinationMode), rotationSpeed, radius, height, maxSpeed,
 //                        canSearch, canMove, destination (get/set); SearchPath(), pathPending, hasPath
+//   engine.DialogueTree  Parse(text) (static; nil with the fault logged), name, blackboard, isRunning,
+//                        isPaused, currentNode, SetActorReference(name, go), GetActorReference(name),
+//                        StartGraph(agent), Continue(i?), Stop(success?), Pause(), Resume()
+//   engine.Blackboard    GetVariable(name) (engine.Variable: name, value get/set, kind), GetValue(name),
+//                        SetValue(name, value)
+//   engine.Statement     text, audio, meta (get/set); engine.DTNode typeName, index, status, finalActor
+//   engine.SubtitlesRequestInfo actor, statement, Continue(); engine.MultipleChoiceRequestInfo actor,
+//                        statements, indices, availableTime, showLastStatement, SelectOption(i)
+//   engine.DialogueTreeController graph (get/set), LoadGraph(text), StartDialogue(), StopDialogue(),
+//                        PauseDialogue(), isRunning, blackboard
 //
 // A component crosses as its registered script class; one of a type without a class of its own (a
 // framework component derived from Text, say) as the nearest engine class above.
@@ -127,5 +138,6 @@ void RegisterEngineTimelineApi(Registry& registry);   // engine.Animator, Playab
 void RegisterEngineEventsApi(Registry& registry);     // engine.EventSystem, PointerEventData
 void RegisterEngineRenderApi(Registry& registry);     // engine.Texture2D, Material, renderers, Camera
 void RegisterEngineNavApi(Registry& registry);        // engine.AstarPath, Seeker, Path, AIPath
+void RegisterEngineDialogueApi(Registry& registry);   // engine.DialogueTree, Blackboard, requests
 
 }  // namespace engine::lua::bindings
