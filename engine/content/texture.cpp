@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/media/jpeg.h"
 
@@ -32,6 +34,10 @@ Color ToColor(Color32 color) { return {color.r / 255.0f, color.g / 255.0f, color
 Texture::Texture(int width, int height, TextureFormat format) : format_(format) {
   image_.width = std::max(width, 0);
   image_.height = std::max(height, 0);
+  // The decoders' limit: a size from a script must not exhaust memory before anything is drawn.
+  if (std::uint64_t(image_.width) * std::uint64_t(image_.height) > kMaxPngPixels) {
+    throw std::invalid_argument("texture too large: " + std::to_string(width) + "x" + std::to_string(height));
+  }
   image_.pixels.assign(std::size_t(image_.width) * std::size_t(image_.height) * 4, 0);
   DropAlphaIfOpaqueFormat();
 }

@@ -34,7 +34,7 @@ class Texture : public ContentObject {
 
   explicit Texture(RgbaImage image) : image_(std::move(image)) {}
   // width × height pixels of opaque black (transparent black with alpha formats); a negative size
-  // counts as 0.
+  // counts as 0. More than kMaxPngPixels pixels is std::invalid_argument.
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
   // A PNG file's picture; none (with the decoder's reason in *error) when it does not decode.
   static std::shared_ptr<Texture> FromPng(std::span<const std::uint8_t> bytes, std::string* error);

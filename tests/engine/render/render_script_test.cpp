@@ -73,6 +73,7 @@ TEST_F(RenderScriptTest, PropertyBlocksAndCameraSettingsRoundTrip) {
 TEST_F(RenderScriptTest, BadArgumentsAreScriptErrors) {
   const char* cases[][2] = {
       {"engine.Texture2D.new(2, 2, 9)", "unknown texture format 9"},
+      {"engine.Texture2D.new(100000, 100000)", "texture too large: 100000x100000"},
       {"engine.Material.new(nil)", "no material to copy"},
       {"engine.Sprite.Create(nil, engine.Rect(0, 0, 1, 1))", "no texture"},
       {"r:GetPropertyBlock(nil)", "no block to fill"},
