@@ -11,8 +11,8 @@ namespace engine {
 
 void GridGraph::ReadFields(const FieldReader& fields) {
   center = fields.Vec3("center", center);
-  width = std::max(1, fields.Int("width", width));
-  depth = std::max(1, fields.Int("depth", depth));
+  width = std::clamp(fields.Int("width", width), 1, kMaxSide);
+  depth = std::clamp(fields.Int("depth", depth), 1, kMaxSide);
   nodeSize = fields.Float("nodeSize", nodeSize);
   if (!(nodeSize > 0)) nodeSize = 1;
   mask = fields.Int("mask", mask);
@@ -35,7 +35,7 @@ Vector3 GridGraph::CellCenter(GridCell cell) const {
 }
 
 bool GridGraph::Walkable(GridCell cell) const {
-  return Contains(cell) && !walkable_.empty() && walkable_[static_cast<size_t>(cell.z) * width + cell.x];
+  return Contains(cell) && scanned() && walkable_[static_cast<size_t>(cell.z) * width + cell.x];
 }
 
 Bounds GridGraph::CellColumn(GridCell cell) const {
@@ -45,12 +45,14 @@ Bounds GridGraph::CellColumn(GridCell cell) const {
 }
 
 void GridGraph::Scan() {
+  // A size set out of range in code leaves the grid unscanned: nothing on it is walkable.
+  if (width < 1 || depth < 1 || width > kMaxSide || depth > kMaxSide) return walkable_.clear();
   walkable_.assign(static_cast<size_t>(width) * depth, true);
   ScanCells(0, 0, width - 1, depth - 1);
 }
 
 void GridGraph::UpdateArea(const Bounds& area) {
-  if (!scanned()) return Scan();
+  if (!scanned()) return Scan();  // includes a grid resized since its last scan
   const Vector3 lo = area.min(), hi = area.max();
   // Cells whose column meets the area, clamped to the grid in floating point first (an unbounded
   // area has infinite corners).

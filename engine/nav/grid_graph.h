@@ -28,20 +28,23 @@ class GridGraph {
   int mask = 0;             // obstacle layers (bit n for layer n); 0: nothing blocks
   float collisionHeight = 2;  // how far above center.y an obstacle blocks a cell
 
-  // Reads "center", "width", "depth", "nodeSize", "mask" and "collisionHeight".
+  // Reads "center", "width", "depth", "nodeSize", "mask" and "collisionHeight"; width and depth are
+  // kept within 1..kMaxSide.
+  static constexpr int kMaxSide = 2048;
   void ReadFields(const FieldReader& fields);
 
   // Tests every cell against the obstacles as they are now.
   void Scan();
   // Tests again only the cells whose column meets `area` (its y is ignored).
   void UpdateArea(const Bounds& area);
-  bool scanned() const { return !walkable_.empty(); }
+  // False before the first Scan and after the grid's size changed since.
+  bool scanned() const { return !walkable_.empty() && walkable_.size() == static_cast<size_t>(width) * depth; }
 
   // The cell under a world point, or none off the grid (a point on the outer edge is on it).
   std::optional<GridCell> CellAt(Vector3 point) const;
   Vector3 CellCenter(GridCell cell) const;
   bool Contains(GridCell cell) const { return cell.x >= 0 && cell.z >= 0 && cell.x < width && cell.z < depth; }
-  // False off the grid or before the first Scan.
+  // False off the grid or while it is not scanned.
   bool Walkable(GridCell cell) const;
 
  private:

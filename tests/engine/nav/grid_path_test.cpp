@@ -87,6 +87,15 @@ TEST_F(GridPathTest, UpdateGraphsRescansOnlyTheCellsInsideTheBox) {
   EXPECT_FALSE(grid_->Walkable({1, 4}));
 }
 
+TEST_F(GridPathTest, AGridResizedAfterItsScanIsScannedAgainBeforeUse) {
+  astar_->Scan();
+  grid_->width = 20;  // now x runs from -10 to 10
+  EXPECT_FALSE(grid_->Walkable({15, 0})) << "not scanned at this size";
+  const engine::Path path = Search({-9.5f, 0, -4.5f}, {9.5f, 0, -4.5f});
+  ASSERT_FALSE(path.error) << path.errorLog;
+  EXPECT_EQ(path.vectorPath.size(), 20u);
+}
+
 TEST_F(GridPathTest, OnlyTheLatestRequestOfASeekerIsAnsweredAndNotAfterItIsDestroyed) {
   int first = 0, second = 0;
   seeker_->StartPath(Centre(0, 0), Centre(9, 9), [&](const engine::Path&) { ++first; });
