@@ -40,7 +40,7 @@ RgbaImage RenderCamera(Camera& camera, int width, int height) {
     }
   }
   PaintCanvases(painter);
-  return painter.ToImage();
+  return painter.TakeImage();
 }
 
 std::shared_ptr<Texture> CaptureCamera(Camera& camera, Rect rect) {

@@ -4,7 +4,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -52,7 +54,8 @@ Painter::Painter(int width, int height, int screen_width, int screen_height)
       height_(std::max(height, 0)),
       scale_x_(screen_width > 0 ? static_cast<float>(width_) / screen_width : 1),
       scale_y_(screen_height > 0 ? static_cast<float>(height_) / screen_height : 1),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4),
+      surface_(cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4)),
       cr_(cairo_create(surface_)) {
   // Pinned so the same scene gives the same pixels whatever cairo's defaults are.
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
@@ -60,8 +63,8 @@ Painter::Painter(int width, int height, int screen_width, int screen_height)
 }
 
 Painter::~Painter() {
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
 }
 
 Vector2 Painter::ToDevice(Vector2 screen) const { return {screen.x * scale_x_, height_ - screen.y * scale_y_}; }
@@ -143,25 +146,30 @@ void Painter::PushClip(const Rect& screen_rect) {
 
 void Painter::PopClip() { cairo_restore(cr_); }
 
-RgbaImage Painter::ToImage() const {
+RgbaImage Painter::TakeImage() {
   cairo_surface_flush(surface_);
-  RgbaImage out{width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4)};
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  std::uint8_t* o = out.pixels.data();
-  for (int row = 0; row < height_; ++row) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(row) * stride);
-    for (int col = 0; col < width_; ++col, o += 4) {
-      const std::uint32_t p = in[col];
-      const unsigned a = p >> 24;
-      auto unpremultiply = [a](unsigned c) { return static_cast<std::uint8_t>(a ? (c * 255 + a / 2) / a : 0); };
-      o[0] = unpremultiply((p >> 16) & 0xff);
-      o[1] = unpremultiply((p >> 8) & 0xff);
-      o[2] = unpremultiply(p & 0xff);
-      o[3] = static_cast<std::uint8_t>(a);
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+  cr_ = nullptr;
+  surface_ = nullptr;
+  std::uint8_t* at = pixels_.data();
+  for (size_t i = 0, n = pixels_.size() / 4; i < n; ++i, at += 4) {
+    std::uint32_t p;
+    std::memcpy(&p, at, 4);
+    const unsigned a = p >> 24;
+    if (a == 255 && std::endian::native == std::endian::little) {
+      // Opaque, most of a picture: only R and B change places (the word's bytes are B, G, R, A).
+      const std::uint32_t rgba = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      std::memcpy(at, &rgba, 4);
+      continue;
     }
+    auto unpremultiply = [a](unsigned c) { return static_cast<std::uint8_t>(a ? (c * 255 + a / 2) / a : 0); };
+    at[0] = unpremultiply((p >> 16) & 0xff);
+    at[1] = unpremultiply((p >> 8) & 0xff);
+    at[2] = unpremultiply(p & 0xff);
+    at[3] = static_cast<std::uint8_t>(a);
   }
-  return out;
+  return RgbaImage{width_, height_, std::move(pixels_)};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/vector.h"
 #include "engine/media/png.h"
@@ -44,12 +45,15 @@ class Painter {
   void PopClip();
 
   cairo_t* context() const { return cr_; }
-  // The picture as RGBA bytes, rows from the top, alpha not premultiplied.
-  RgbaImage ToImage() const;
+  // The picture as RGBA bytes, rows from the top, alpha not premultiplied. Converted in place, so
+  // this ends the drawing: call it once, last.
+  RgbaImage TakeImage();
 
  private:
   int width_, height_;
   float scale_x_, scale_y_;
+  // Cairo draws straight into the bytes TakeImage hands out (premultiplied ARGB words until then).
+  std::vector<std::uint8_t> pixels_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
