@@ -48,31 +48,37 @@ void GridGraph::Scan() {
   // A size set out of range in code leaves the grid unscanned: nothing on it is walkable.
   if (width < 1 || depth < 1 || width > kMaxSide || depth > kMaxSide) return walkable_.clear();
   walkable_.assign(static_cast<size_t>(width) * depth, true);
-  ScanCells(0, 0, width - 1, depth - 1);
+  ScanCells({0, 0, width - 1, depth - 1});
 }
 
-void GridGraph::UpdateArea(const Bounds& area) {
-  if (!scanned()) return Scan();  // includes a grid resized since its last scan
+GridGraph::CellRange GridGraph::CellsUnder(const Bounds& area) const {
   const Vector3 lo = area.min(), hi = area.max();
-  // Cells whose column meets the area, clamped to the grid in floating point first (an unbounded
-  // area has infinite corners).
+  // Clamped in floating point first: an unbounded area has infinite corners.
   auto index = [](float cell_coordinate, int count) {
     const float clamped = std::clamp(std::floor(cell_coordinate), -1.0f, static_cast<float>(count));
     return std::isnan(clamped) ? -1 : static_cast<int>(clamped);
   };
-  const int x0 = std::max(0, index(ColumnOf(lo.x), width)), x1 = std::min(width - 1, index(ColumnOf(hi.x), width));
-  const int z0 = std::max(0, index(RowOf(lo.z), depth)), z1 = std::min(depth - 1, index(RowOf(hi.z), depth));
-  if (x0 <= x1 && z0 <= z1) ScanCells(x0, z0, x1, z1);
+  return {std::max(0, index(ColumnOf(lo.x), width)), std::max(0, index(RowOf(lo.z), depth)),
+          std::min(width - 1, index(ColumnOf(hi.x), width)), std::min(depth - 1, index(RowOf(hi.z), depth))};
 }
 
-void GridGraph::ScanCells(int x0, int z0, int x1, int z1) {
-  const std::vector<Bounds> obstacles = ObstacleBounds(mask);
-  for (int z = z0; z <= z1; ++z) {
-    for (int x = x0; x <= x1; ++x) {
-      const Bounds column = CellColumn({x, z});
-      const bool blocked = std::any_of(obstacles.begin(), obstacles.end(),
-                                       [&](const Bounds& b) { return BoxesOverlap(column, b); });
-      walkable_[static_cast<size_t>(z) * width + x] = !blocked;
+void GridGraph::UpdateArea(const Bounds& area) {
+  if (!scanned()) return Scan();  // includes a grid resized since its last scan
+  ScanCells(CellsUnder(area));
+}
+
+void GridGraph::ScanCells(CellRange range) {
+  if (range.x0 > range.x1 || range.z0 > range.z1) return;
+  for (int z = range.z0; z <= range.z1; ++z) {
+    for (int x = range.x0; x <= range.x1; ++x) walkable_[static_cast<size_t>(z) * width + x] = true;
+  }
+  // Each obstacle is tested only against the cells under its box.
+  for (const Bounds& obstacle : ObstacleBounds(mask)) {
+    const CellRange under = CellsUnder(obstacle);
+    for (int z = std::max(range.z0, under.z0); z <= std::min(range.z1, under.z1); ++z) {
+      for (int x = std::max(range.x0, under.x0); x <= std::min(range.x1, under.x1); ++x) {
+        if (BoxesOverlap(CellColumn({x, z}), obstacle)) walkable_[static_cast<size_t>(z) * width + x] = false;
+      }
     }
   }
 }

@@ -50,7 +50,13 @@ class GridGraph {
  private:
   // The cell's column, from center.y up collisionHeight.
   Bounds CellColumn(GridCell cell) const;
-  void ScanCells(int x0, int z0, int x1, int z1);  // inclusive ranges
+  // Columns x0..x1 and rows z0..z1, inclusive; empty when a low end passes its high end.
+  struct CellRange {
+    int x0, z0, x1, z1;
+  };
+  // The cells of the grid whose column meets area's footprint (its y ignored).
+  CellRange CellsUnder(const Bounds& area) const;
+  void ScanCells(CellRange range);
   // Cell coordinates of a world position, not clamped.
   float ColumnOf(float world_x) const;
   float RowOf(float world_z) const;
