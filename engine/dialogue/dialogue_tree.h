@@ -8,6 +8,8 @@
 // kMaxInstantSteps nodes without a wait (a loop in the graph) is stopped with failure.
 //
 // While a tree runs, the current engine's DialogueRunner advances it every frame (dialogue_runner.h).
+// A tree is always owned by a std::shared_ptr (ParseDialogueGraph makes it so): running it hands
+// itself to the runner and to the event handlers.
 #pragma once
 
 #include <map>
