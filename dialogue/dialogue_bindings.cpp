@@ -18,6 +18,9 @@ void RegisterStatements(engine::lua::Registry& registry) {
       .Base<engine::Statement>()
       .StaticProperty("NoteData", &PhoneChatStatement::IsNoteData)
       .Doc("the process-wide note-data flag: while true, phone-chat waits end at their first update")
+      .Property("NoteData", [](const PhoneChatStatement&) { return PhoneChatStatement::IsNoteData; },
+                [](PhoneChatStatement&, bool on) { PhoneChatStatement::IsNoteData = on; })
+      .Doc("the same process-wide flag, read and written through any statement")
       .Static("GetUid", &PhoneChatStatement::GetUid)
       .Doc("a new statement id: five digits, each 1 to 8 (11111 to 88888), from the engine's random source")
       .Method("Localize", &PhoneChatStatement::Localize)

@@ -34,9 +34,10 @@ TEST_F(PhoneChatTasksTest, WaitSendsAMarkerAndRunsItsTimeThenEndsWithItsStatus) 
 }
 
 TEST_F(PhoneChatTasksTest, NoteDataEndsAWaitAtItsFirstUpdate) {
-  Run("PhoneChatStatement.NoteData = true");
-  EXPECT_TRUE(PhoneChatStatement::IsNoteData);
   StartTask(R"({"type": "PhoneChatWait", "waitTime": 5})");
+  Run("line.statement.NoteData = true");  // any statement reaches the process-wide flag
+  EXPECT_TRUE(PhoneChatStatement::IsNoteData);
+  EXPECT_EQ(Str("PhoneChatStatement.NoteData"), "true");
   Step();
   EXPECT_EQ(Said(), "|done");
 }
