@@ -1,8 +1,8 @@
 // The camera renderer against the floor of any software renderer: a 1080 × 1920 capture of the sample
 // game's launcher interface (its canvas and the download progress view: a full-screen panel, a
 // Chinese title, hint and tip texts, a progress bar and a button) over a world quad, against a memset
-// of the same number of pixels and one copy of them into a picture, in the same run. The capture is
-// measured first. "captures_per_second" is the capture's rate; the floor's rate is its own entry.
+// of the same number of pixels and one copy of them into a picture, in the same run. The capture is the
+// subject, registered first. "captures_per_second" is each side's rate.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -61,7 +61,7 @@ struct LauncherScene {
   engine::GameObject* view = nullptr;
 };
 
-void BM_CaptureLauncherView(benchmark::State& state) {
+void CaptureLauncherView(benchmark::State& state) {
   LauncherScene scene;
   if (!scene.view) {
     state.SkipWithError("the demo's launcher templates did not load");
@@ -73,10 +73,9 @@ void BM_CaptureLauncherView(benchmark::State& state) {
   }
   state.counters["captures_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CaptureLauncherView)->Unit(benchmark::kMillisecond);
 
 // The floor: clear a frame of the same size and copy it into a picture of its own.
-void BM_MemsetAndBlitFloor(benchmark::State& state) {
+void MemsetAndBlit(benchmark::State& state) {
   std::vector<std::uint8_t> frame(static_cast<size_t>(kWidth) * kHeight * 4);
   for (auto _ : state) {
     std::memset(frame.data(), 0x40, frame.size());
@@ -86,8 +85,16 @@ void BM_MemsetAndBlitFloor(benchmark::State& state) {
   }
   state.counters["captures_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MemsetAndBlitFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Named <implementation>/<case>; the first is the subject, the other its anchor.
+  benchmark::RegisterBenchmark("CameraRenderer/Capture1080x1920Launcher", CaptureLauncherView)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("MemsetAndBlit/Capture1080x1920Launcher", MemsetAndBlit)->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
