@@ -8,18 +8,11 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "presentation/engine_helper.h"
+#include "presentation/engine_helper_require.h"
 
 namespace Common::Utils {
 
 namespace {
-
-template <typename T>
-T& Required(T* object, const char* operation, const char* argument) {
-  if (!object || !object->IsAlive()) {
-    throw std::invalid_argument(std::string("EngineHelper.") + operation + ": " + argument + " is required");
-  }
-  return *object;
-}
 
 // Rendering layer 1 alone: what a shown object is drawn on.
 constexpr std::uint32_t kShownRenderingLayers = 2;
@@ -57,17 +50,17 @@ std::span<const std::uint8_t> Bytes(const std::vector<std::uint8_t>& bytes) { re
 }  // namespace
 
 void EngineHelper::SetCameraRenderType(engine::Camera* camera, engine::CameraRenderType renderType) {
-  Required(camera, "SetCameraRenderType", "camera").SetRenderType(renderType);
+  RequireArgument(camera, "SetCameraRenderType", "camera").SetRenderType(renderType);
 }
 
 void EngineHelper::AddCameraToCameraStack(engine::Camera* base, engine::Camera* overlay, int index) {
-  engine::Camera& stackBase = Required(base, "AddCameraToCameraStack", "base");
-  stackBase.AddToStack(&Required(overlay, "AddCameraToCameraStack", "overlay"), index);
+  engine::Camera& stackBase = RequireArgument(base, "AddCameraToCameraStack", "base");
+  stackBase.AddToStack(&RequireArgument(overlay, "AddCameraToCameraStack", "overlay"), index);
 }
 
 void EngineHelper::RemoveCameraFromCameraStack(engine::Camera* base, engine::Camera* overlay) {
-  engine::Camera& stackBase = Required(base, "RemoveCameraFromCameraStack", "base");
-  stackBase.RemoveFromStack(&Required(overlay, "RemoveCameraFromCameraStack", "overlay"));
+  engine::Camera& stackBase = RequireArgument(base, "RemoveCameraFromCameraStack", "base");
+  stackBase.RemoveFromStack(&RequireArgument(overlay, "RemoveCameraFromCameraStack", "overlay"));
 }
 
 void EngineHelper::SetMeshRendererMaterial(engine::MeshRenderer* mr, std::shared_ptr<engine::Material> m, int index) {
@@ -114,7 +107,7 @@ std::shared_ptr<engine::Sprite> EngineHelper::LoadSpriteByExternFile(const std::
 }
 
 std::shared_ptr<engine::Sprite> EngineHelper::CreateSprite(std::shared_ptr<engine::Texture> texture) {
-  if (!texture) throw std::invalid_argument("EngineHelper.CreateSprite: texture is required");
+  if (!texture) throw std::invalid_argument("Common.Utils.EngineHelper.CreateSprite: texture is nil");
   return engine::Sprite::WholeTexture(std::move(texture), {0, 0});
 }
 

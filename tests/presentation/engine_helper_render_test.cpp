@@ -197,12 +197,14 @@ TEST_F(EngineHelperRenderScriptTest, GuardedRowsIgnoreNilAndTheOthersRaise) {
     const char* message;
   };
   const Case cases[] = {
-      {"H.SetCameraRenderType(nil, 0)", "camera is required"},
+      {"H.SetCameraRenderType(nil, 0)", "camera is nil or destroyed"},
       {"H.SetCameraRenderType(ui, 5)", "unknown render type 5"},
-      {"H.AddCameraToCameraStack(nil, ui, -1)", "base is required"},
-      {"H.AddCameraToCameraStack(base, nil, -1)", "overlay is required"},
-      {"H.RemoveCameraFromCameraStack(base, nil)", "overlay is required"},
-      {"H.CreateSprite(nil)", "texture is required"},
+      {"H.AddCameraToCameraStack(nil, ui, -1)", "base is nil or destroyed"},
+      {"H.AddCameraToCameraStack(base, nil, -1)", "overlay is nil or destroyed"},
+      {"H.RemoveCameraFromCameraStack(base, nil)", "overlay is nil or destroyed"},
+      {"H.CreateSprite(nil)", "CreateSprite: texture is nil"},
+      // last: it destroys the overlay
+      {"engine.Object.Destroy(ui.gameObject); H.AddCameraToCameraStack(base, ui, -1)", "overlay is nil or destroyed"},
   };
   for (const Case& c : cases) {
     EXPECT_NE(std::string::npos, lua_.ErrorOf(c.code).find(c.message)) << c.code << ": " << lua_.ErrorOf(c.code);
