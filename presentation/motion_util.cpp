@@ -55,7 +55,9 @@ engine::AnimationTween& RequireAnimationTween(GameObject* obj, const char* opera
 // The live tween of the first authored entry; an entry that cannot be made counts as none.
 std::shared_ptr<Tween> RequireFirstTween(engine::AnimationTween& component, const char* operation) {
   std::shared_ptr<Tween> tween = component.GetTween(size_t{0});
-  if (!tween) Fail(operation, "the first tween of the AnimationTween on " + component.gameObject()->name() + " could not be made");
+  if (!tween) {
+    Fail(operation, "the first tween of the AnimationTween on " + component.gameObject()->name() + " could not be made");
+  }
   return tween;
 }
 
@@ -162,7 +164,8 @@ void MotionUtil::DoTipsNote(GameObject* obj, engine::Text* label, const std::str
   sequence->AppendCallback(NotifyLater(cmd));
 }
 
-void MotionUtil::DoFlyIconsMove(GameObject* node, Vector3 from, GameObject* goal, const std::optional<std::string>& cmd) {
+void MotionUtil::DoFlyIconsMove(GameObject* node, Vector3 from, GameObject* goal,
+                                const std::optional<std::string>& cmd) {
   engine::Transform& icon = *Require(node, "DoFlyIconsMove", "node").transform();
   const Vector3 goal_position = Require(goal, "DoFlyIconsMove", "goal").transform()->position();
   icon.SetPosition(from);
