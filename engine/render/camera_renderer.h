@@ -2,8 +2,9 @@
 //
 // RenderCamera draws the camera's background colour and the world sprite and mesh renderers it sees
 // (engine/render/world_painter.h), then each live camera of its overlay stack over that, then the
-// interface canvases on top of everything (engine/render/canvas_painter.h). The result depends only on the scene:
-// anti-aliasing, font hinting and metrics are pinned so the same scene gives the same pixels.
+// interface canvases on top of everything (engine/render/canvas_painter.h). The result depends only
+// on the scene: anti-aliasing, font hinting and metrics are pinned so the same scene gives the same
+// pixels.
 #pragma once
 
 #include <memory>
@@ -20,7 +21,9 @@ class Texture;
 RgbaImage RenderCamera(Camera& camera, int width, int height);
 
 // The pixels of `rect` (screen pixels, origin at the lower left) of the camera's view rendered at the
-// screen's size, as an RGB24 texture of the rect's size. Parts of the rect outside the screen are black.
+// screen's size, as an RGB24 texture of (int)rect.width × (int)rect.height (a negative size counts as 0;
+// one beyond the texture limit is std::invalid_argument, before any drawing). Parts of the rect outside
+// the screen are black. The camera is left without a target texture.
 std::shared_ptr<Texture> CaptureCamera(Camera& camera, Rect rect);
 
 }  // namespace engine
