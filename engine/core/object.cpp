@@ -2,6 +2,7 @@
 #include "engine/core/object.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -11,12 +12,50 @@ std::unordered_map<ObjectId, Object*>& Table() {
   return table;
 }
 ObjectId next_id = 1;
+
+// Each slot's current generation (odd while a live object holds it), and the slots free to take.
+struct Slots {
+  std::vector<std::uint32_t> generations;
+  std::vector<std::uint32_t> free;
+};
+Slots& TheSlots() {
+  static Slots* slots = new Slots;  // never destroyed: objects may die during exit
+  return *slots;
+}
+
+ObjectHandle TakeSlot() {
+  Slots& slots = TheSlots();
+  std::uint32_t slot;
+  if (!slots.free.empty()) {
+    slot = slots.free.back();
+    slots.free.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots.generations.size());
+    slots.generations.push_back(0);
+  }
+  const std::uint32_t generation = ++slots.generations[slot];  // even (free) to odd (taken)
+  return {slot, generation};
+}
+
+void FreeSlot(ObjectHandle handle) {
+  Slots& slots = TheSlots();
+  ++slots.generations[handle.slot];  // odd to even: no handle of the dead object matches again
+  slots.free.push_back(handle.slot);
+}
 }  // namespace
 
-Object::Object() : id_(next_id++) { Table()[id_] = this; }
+Object::Object() : id_(next_id++), handle_(TakeSlot()) { Table()[id_] = this; }
 
 Object::~Object() {
-  if (alive_) Table().erase(id_);
+  if (alive_) {
+    Table().erase(id_);
+    FreeSlot(handle_);
+  }
+}
+
+bool Object::IsAlive(ObjectHandle handle) {
+  const std::vector<std::uint32_t>& generations = TheSlots().generations;
+  return handle.generation != 0 && handle.slot < generations.size() && generations[handle.slot] == handle.generation;
 }
 
 Object* Object::FindById(ObjectId id) {
@@ -28,6 +67,7 @@ void Object::MarkDead() {
   if (!alive_) return;
   alive_ = false;
   Table().erase(id_);
+  FreeSlot(handle_);
 }
 
 }  // namespace engine

@@ -9,6 +9,14 @@ namespace engine {
 
 using ObjectId = std::uint64_t;
 
+// A liveness check without a table lookup: a slot index and the slot's generation when the object
+// took it. The slot's generation moves on when its object dies, so an old handle never matches again,
+// even after the slot went to a new object. The empty handle (generation 0) is never alive.
+struct ObjectHandle {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+};
+
 class Object {
  public:
   Object();
@@ -22,6 +30,9 @@ class Object {
 
   // The live object with this id, or nullptr. Ids are never reused within a process.
   static Object* FindById(ObjectId id);
+  ObjectHandle handle() const { return handle_; }
+  // Whether the object `handle` was taken from is alive: two array reads.
+  static bool IsAlive(ObjectHandle handle);
 
  private:
   friend class GameObject;
@@ -30,6 +41,7 @@ class Object {
   void MarkDead();
 
   ObjectId id_;
+  ObjectHandle handle_;
   bool alive_ = true;
 };
 
@@ -38,18 +50,22 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* object) : id_(object ? object->id() : 0) {}  // NOLINT: implicit by design
+  Ref(T* object)  // NOLINT: implicit by design
+      : object_(object), id_(object ? object->id() : 0), handle_(object ? object->handle() : ObjectHandle{}) {}
 
-  T* get() const { return id_ ? dynamic_cast<T*>(Object::FindById(id_)) : nullptr; }
+  // The pointer is used only while the handle says its object lives.
+  T* get() const { return Object::IsAlive(handle_) ? object_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   ObjectId id() const { return id_; }
-  void reset() { id_ = 0; }
+  void reset() { *this = Ref(); }
   bool operator==(const Ref& other) const { return id_ == other.id_; }
 
  private:
+  T* object_ = nullptr;
   ObjectId id_ = 0;
+  ObjectHandle handle_;
 };
 
 }  // namespace engine

@@ -95,7 +95,8 @@ bool Tween::HasTarget(const Object& object) const {
 }
 
 void Tween::SetDriven(const Object& driven) {
-  driven_id_ = driven.id();
+  driven_ = true;
+  driven_handle_ = driven.handle();
   SetTarget(&driven);
 }
 

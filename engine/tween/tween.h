@@ -170,7 +170,7 @@ class Tween {
   void MoveTo(double position, bool fire);
   void Apply(Place place, bool fire);
   void Finish(bool fire);
-  bool DrivenAlive() const { return driven_id_ == 0 || Object::FindById(driven_id_) != nullptr; }
+  bool DrivenAlive() const { return !driven_ || Object::IsAlive(driven_handle_); }
 
   // Inside a sequence: the time the tween takes there (delay and loops; forever counts as once),
   // and showing it at slot_time seconds into its place.
@@ -186,7 +186,8 @@ class Tween {
   double position_ = 0;
   double duration_;
   double delay_left_ = 0;
-  ObjectId driven_id_ = 0;
+  bool driven_ = false;  // a target was set: its handle says whether it lives
+  ObjectHandle driven_handle_;
   std::uint64_t added_in_frame_ = 0;  // the frame it was handed to the system in
   int loops_ = 1;
   Ease ease_;
