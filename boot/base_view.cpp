@@ -21,16 +21,17 @@ engine::GameObject* BaseView::UIObj() {
     return found->gameObject();
   }
   auto path = Path();
-  engine::GameObject* view = path ? engine::Engine::Current().resources().Instantiate(*path) : nullptr;
+  engine::Transform* notch = EngineHelper::FindTheChild(canvas, "NotchFit", true);
+  engine::Transform* parent = notch ? notch : (canvas ? canvas->transform() : nullptr);
+  // Made under its parent: an interface template made at the scene root, outside any canvas, would
+  // lose its rectangles' anchors before it was moved under the canvas.
+  engine::GameObject* view = path ? engine::Engine::Current().resources().Instantiate(*path, parent) : nullptr;
   if (!view) {
     engine::LogError("View {0}: the built-in template {1} is missing", *name, path.value_or("(none)"));
     return nullptr;
   }
   view->SetName(*name);
-  engine::Transform* notch = EngineHelper::FindTheChild(canvas, "NotchFit", true);
-  engine::Transform* parent = notch ? notch : (canvas ? canvas->transform() : nullptr);
   engine::Transform* t = view->transform();
-  t->SetParent(parent, false);
   t->SetLocalPosition(engine::Vector3::Zero());
   t->SetLocalScale(engine::Vector3::One());
   t->SetLocalRotation(engine::Quaternion::Identity());

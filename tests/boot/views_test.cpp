@@ -5,6 +5,7 @@
 #include "boot/hint_view.h"
 #include "boot/tips_helper.h"
 #include "boot/update_view.h"
+#include "engine/core/rect_transform.h"
 #include "tests/boot/boot_fixture.h"
 
 using Game::BaseView;
@@ -27,6 +28,9 @@ TEST_F(ViewsTest, ProgressViewFollowsTheDeviceLanguageAndBindsItsChildren) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), "Launcher");
     EXPECT_EQ(root->transform()->parent()->gameObject()->name(), "NotchFit");
+    // Made under the canvas, the view keeps its interface rectangles (made at the scene root it lost them).
+    EXPECT_NE(dynamic_cast<engine::RectTransform*>(root->transform()), nullptr);
+    EXPECT_NE(dynamic_cast<engine::RectTransform*>(root->transform()->Find("TxtTitle")), nullptr);
     EXPECT_EQ(root->transform()->Find("TxtTitle")->gameObject()->GetComponent<engine::Text>()->text(), c.title);
     ASSERT_NE(view->slider(), nullptr);
     view->SetProgress(55.5f);
