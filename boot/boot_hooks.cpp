@@ -3,7 +3,9 @@
 
 #include "boot/game_launcher.h"
 #include "boot/localization_bindings.h"
+#include "boot/localization_manager.h"
 #include "boot/update_view.h"
+#include "dialogue/dialogue_localization.h"
 #include "net/device_facts.h"
 #include "platform/device_info.h"
 #include "script/host_api.h"
@@ -21,6 +23,8 @@ void InstallBootHooks() {
   Common::Utils::ScriptManager::SetProgressSink([](float value) {
     if (auto view = GameLauncher::Instance()->updater()) view->SetProgress(value);
   });
+  // Phone-chat statements take their texts from the game's localized text table.
+  Common::Utils::SetDialogueTextLookup([](const std::string& textID) { return LocalizationManager::Instance()->GetValue(textID); });
 }
 
 }  // namespace Game

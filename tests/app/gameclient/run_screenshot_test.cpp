@@ -50,7 +50,10 @@ class ScreenshotGame {
         "components": [ { "type": "Image", "color": [1, 0, 0, 1] } ] } ] })");
     Write(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
     Write(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
+    // The launcher's progress view covers the screen until the game puts it away.
     Write(tree() / "Assets/Scripts/Main.txt", R"(
+local launcher = engine.GameObject.Find("Launcher")
+if launcher then launcher:SetActive(false) end
 function Update()
   if engine.Time.frameCount == 20 then
     engine.GameObject.Find("Red"):SetActive(false)
