@@ -14,6 +14,7 @@
 #include "platform/device_util.h"
 #include "script/script_manager.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/script_event_log.h"
 
 namespace platformtest {
 
@@ -31,21 +32,10 @@ class PlatformTest : public testsupport::EngineTest {
   }
 
   // From now on every script event is appended to the Lua list `events` as "name,arg,arg".
-  void ListenToScriptEvents() {
-    auto* scripts = Common::Utils::ScriptManager::Instance();
-    scripts->InitLuaEnv();
-    scripts->LuaEnv()->DoString(R"(
-      events = {}
-      Common.Utils.ScriptManager.Instance:SetDispathcLuaEventFunc(function(...)
-        local parts = {}
-        for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
-        events[#events + 1] = table.concat(parts, ',')
-      end))");
-  }
+  void ListenToScriptEvents() { testsupport::RecordScriptEvents(); }
   // The recorded events joined by "|".
   std::string ScriptEvents() {
-    auto values = Common::Utils::ScriptManager::Instance()->LuaEnv()->DoString("return table.concat(events, '|')");
-    return values.at(0).As<std::string>();
+    return testsupport::RecordedScriptEvents();
   }
 
   std::shared_ptr<engine::DesktopNativeSide> side_ = std::make_shared<engine::DesktopNativeSide>();

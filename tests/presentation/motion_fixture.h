@@ -12,6 +12,7 @@
 #include "engine/tween/register_tween_components.h"
 #include "script/script_manager.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/script_event_log.h"
 
 namespace motiontest {
 
@@ -23,23 +24,15 @@ class MotionTest : public testsupport::EngineTest {
   MotionTest() {
     engine::RegisterEngineComponents();
     engine::RegisterTweenComponents();
-    auto* scripts = Common::Utils::ScriptManager::Instance();
-    scripts->InitLuaEnv();
-    Run(R"(
-      MotionUtil = Common.Utils.MotionUtil
-      events = {}
-      Common.Utils.ScriptManager.Instance:SetDispathcLuaEventFunc(function(...)
-        local parts = {}
-        for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
-        events[#events + 1] = table.concat(parts, ',')
-      end))");
+    testsupport::RecordScriptEvents();
+    Run("MotionUtil = Common.Utils.MotionUtil");
   }
 
   void Frames(int n, float dt = kDt) { Step(n, dt); }
   static engine::lua::LuaEnv& Lua() { return *Common::Utils::ScriptManager::Instance()->LuaEnv(); }
   static void Run(const std::string& code) { Lua().DoString(code, "test"); }
   // The script events received so far, "name,arg" joined by "|".
-  static std::string Events() { return Lua().DoString("return table.concat(events, '|')").at(0).As<std::string>(); }
+  static std::string Events() { return testsupport::RecordedScriptEvents(); }
   // The message of the error the code raises in a script ("" when it raises none).
   static std::string ErrorOf(const std::string& code) {
     return Lua()
