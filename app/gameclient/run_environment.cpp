@@ -60,6 +60,15 @@ std::unique_ptr<RunEnvironment> RunEnvironment::Open(const RunOptions& options, 
       return nullptr;
     }
   }
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    // Found out before any frame, as for the other output files, not when the picture is taken.
+    const std::filesystem::path folder = std::filesystem::path(shot.file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      *error = "cannot write the screenshot " + shot.file + ": " + folder.string() + " is not a folder";
+      return nullptr;
+    }
+  }
   if (!options.audio_out.empty()) {
     auto audio_out = engine::AudioFileOutput::Create(options.audio_out);
     if (!audio_out) {

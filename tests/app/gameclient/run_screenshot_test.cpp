@@ -153,4 +153,15 @@ TEST(RunScreenshot, ABadValueExitsTwoBeforeAnyFrame) {
   EXPECT_FALSE(fs::exists(log));
 }
 
+TEST(RunScreenshot, AFolderThatIsNotThereExitsTwoBeforeAnyFrame) {
+  testsupport::TempDir dir;
+  const std::string log = dir.File("never.log").string();
+  const std::string shot = dir.File("missing/shot.png").string();
+  auto result = testsupport::RunCommand(testsupport::GameclientCommand() + " run '" + kDemo.string() + "' --log '" + log +
+                                        "' --screenshot 'quit:" + shot + "'");
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_NE(result.err.find("cannot write the screenshot " + shot), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(log));
+}
+
 }  // namespace
