@@ -17,10 +17,16 @@
 #include "engine/core/component_registry.h"
 #include "engine/nav/register_nav_components.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/register_fx_components.h"
 #include "engine/render/register_render_components.h"
 #include "engine/tween/register_tween_components.h"
 #include "presentation/animation_util_bindings.h"
+#include "presentation/collider_response_bindings.h"
+#include "presentation/effects_bindings.h"
+#include "presentation/mask_graphics_bindings.h"
 #include "presentation/pointer_bindings.h"
+#include "presentation/signal_receiver_bindings.h"
+#include "script/lua_bridge_bindings.h"
 
 namespace Game {
 
@@ -33,6 +39,7 @@ void RegisterFrameworkComponents() {
   engine::RegisterTimelineComponents();
   engine::RegisterRenderComponents();
   engine::RegisterNavComponents();
+  engine::RegisterFxComponents();
   engine::ComponentRegistry::Register<GameEntry>();
   engine::ComponentRegistry::Register<GameLauncher>();
   engine::ComponentRegistry::Register<Common::Utils::CoroutineController>();
@@ -46,6 +53,11 @@ void RegisterFrameworkComponents() {
   Camera::RegisterCameraComponents();
   Common::Utils::RegisterAnimationUtilComponents();
   Common::Utils::RegisterPointerComponents();
+  Common::Utils::RegisterEffectsComponents();
+  Common::Utils::RegisterColliderResponseComponents();
+  Common::Utils::RegisterSignalReceiverComponents();
+  Common::Utils::RegisterMaskGraphicsComponents();
+  Common::Utils::RegisterLuaBridgeComponents();
 }
 
 }  // namespace Game

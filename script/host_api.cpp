@@ -14,11 +14,16 @@
 #include "net/net_bindings.h"
 #include "platform/platform_bindings.h"
 #include "presentation/animation_util_bindings.h"
+#include "presentation/collider_response_bindings.h"
+#include "presentation/effects_bindings.h"
 #include "presentation/engine_helper_bindings.h"
+#include "presentation/mask_graphics_bindings.h"
 #include "presentation/material_util_bindings.h"
 #include "presentation/motion_bindings.h"
 #include "presentation/pointer_bindings.h"
+#include "presentation/signal_receiver_bindings.h"
 #include "resources/resources_bindings.h"
+#include "script/lua_bridge_bindings.h"
 #include "storage/storage_bindings.h"
 
 namespace Common::Utils {
@@ -41,6 +46,7 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   engine::lua::bindings::RegisterEngineRenderApi(registry);
   engine::lua::bindings::RegisterEngineNavApi(registry);
   engine::lua::bindings::RegisterEngineDialogueApi(registry);
+  engine::lua::bindings::RegisterEngineFxApi(registry);
   RegisterStorageApi(registry);
   RegisterGameDefineApi(registry);
   RegisterScriptApi(registry);
@@ -55,6 +61,11 @@ void RegisterFrameworkApi(engine::lua::Registry& registry) {
   RegisterAnimationUtilApi(registry);
   RegisterPointerApi(registry);
   RegisterDialogueApi(registry);
+  RegisterEffectsApi(registry);
+  RegisterColliderResponseApi(registry);
+  RegisterSignalReceiverApi(registry);
+  RegisterMaskGraphicsApi(registry);
+  RegisterLuaBridgeApi(registry);
 }
 
 }  // namespace

@@ -139,5 +139,6 @@ void RegisterEngineEventsApi(Registry& registry);     // engine.EventSystem, Poi
 void RegisterEngineRenderApi(Registry& registry);     // engine.Texture2D, Material, renderers, Camera
 void RegisterEngineNavApi(Registry& registry);        // engine.AstarPath, Seeker, Path, AIPath
 void RegisterEngineDialogueApi(Registry& registry);   // engine.DialogueTree, Blackboard, requests
+void RegisterEngineFxApi(Registry& registry);         // engine.ParticleSystem, Light, Gradient
 
 }  // namespace engine::lua::bindings

@@ -1,0 +1,6 @@
+// The particle system and light components for object templates. Idempotent.
+#pragma once
+
+namespace engine {
+void RegisterFxComponents();
+}  // namespace engine

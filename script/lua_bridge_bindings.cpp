@@ -1,0 +1,9 @@
+#include "script/lua_bridge_bindings.h"
+
+namespace Common::Utils {
+
+void RegisterLuaBridgeApi(engine::lua::Registry&) {}
+
+void RegisterLuaBridgeComponents() {}
+
+}  // namespace Common::Utils
