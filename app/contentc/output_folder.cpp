@@ -70,7 +70,7 @@ void OutputFolder::Stage(std::unique_ptr<StagedFile> file) { staged_.push_back(s
 
 void OutputFolder::Write(const std::string& relative, std::span<const std::uint8_t> data) {
   auto out = std::make_unique<StagedFile>(Target(relative));
-  if (std::error_code ec = engine::posix::WriteFd(out->fd(), data)) throw BuildError(out->target().string(), "cannot be written: " + ec.message());
+  if (std::error_code ec = engine::posix::WriteFd(out->fd(), data)) throw BuildError(out->target(), "cannot be written: " + ec.message());
   out->Finish();
   Stage(std::move(out));
 }
@@ -85,14 +85,14 @@ FileDigest OutputFolder::WriteStreamed(const std::string& relative,
   produce([&out](std::string_view piece) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
     if (std::error_code ec = engine::posix::WriteFd(out->fd(), bytes)) {
-      throw BuildError(out->target().string(), "cannot be written: " + ec.message());
+      throw BuildError(out->target(), "cannot be written: " + ec.message());
     }
   });
   FileDigest digest;
   try {
     digest = DigestFile(out->fd());
   } catch (const std::runtime_error& e) {
-    throw BuildError(out->target().string(), e.what());
+    throw BuildError(out->target(), e.what());
   }
   out->Finish();
   Stage(std::move(out));
@@ -109,7 +109,7 @@ void OutputFolder::CopyFile(const std::filesystem::path& from, const std::string
     if (ec) throw BuildError(from.string(), "cannot be read: " + ec.message());
     if (n == 0) break;
     if ((ec = engine::posix::WriteFd(out->fd(), std::span<const std::uint8_t>(chunk.data(), n)))) {
-      throw BuildError(out->target().string(), "cannot be written: " + ec.message());
+      throw BuildError(out->target(), "cannot be written: " + ec.message());
     }
   }
   out->Finish();

@@ -18,16 +18,20 @@ struct GroupResult {
 };
 }  // namespace
 
-PackedBundles PackAll(const Layout& layout, const std::filesystem::path& layout_file, const std::vector<std::vector<SourceAsset>>& members,
-                      const std::vector<std::filesystem::path>& targets, unsigned threads, Problems& problems, std::ostream& err) {
+PackedBundles PackAll(const Layout& layout, const std::filesystem::path& layout_file, const std::vector<SourceAsset>& assets,
+                      const GroupMembers& members, std::vector<std::filesystem::path> targets, unsigned threads, Problems& problems,
+                      std::ostream& err) {
   const std::size_t count = layout.groups.size();
   std::vector<GroupResult> results(count);
   PackedBundles packed;
   auto work = [&](std::size_t g) {
     if (members[g].empty()) return;
     GroupResult& result = results[g];
-    if (!targets.empty()) result.file = std::make_unique<StagedFile>(targets[g]);
-    result.bundle = PackGroup(layout.groups[g], members[g], result.file.get(), result.problems);
+    if (!targets.empty()) result.file = std::make_unique<StagedFile>(std::move(targets[g]));
+    std::vector<SourceAsset> group_assets;
+    group_assets.reserve(members[g].size());
+    for (std::uint32_t i : members[g]) group_assets.push_back(assets[i]);
+    result.bundle = PackGroup(layout.groups[g], group_assets, result.file.get(), result.problems);
   };
   auto report = [&](std::size_t g) {
     const Group& group = layout.groups[g];

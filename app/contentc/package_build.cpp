@@ -44,10 +44,11 @@ Extras FindExtras(const BuildRequest& request, const Layout& layout, const std::
 }
 
 // Each asset's group; every key must be matched by exactly one group.
-std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets, Problems& problems) {
+GroupMembers AssignGroups(const Layout& layout, const std::vector<SourceAsset>& assets, Problems& problems) {
   const GroupIndex index(layout.groups);
-  std::vector<std::vector<SourceAsset>> members(layout.groups.size());
-  for (const SourceAsset& asset : assets) {
+  GroupMembers members(layout.groups.size());
+  for (std::uint32_t i = 0; i < assets.size(); ++i) {
+    const SourceAsset& asset = assets[i];
     const std::vector<std::size_t> matched = index.Matching(asset.key, 2);  // a second one is already an error
     if (matched.empty()) {
       problems.Error(asset.file.string(), "the key " + asset.key + " matches no group's \"include\"");
@@ -55,7 +56,7 @@ std::vector<std::vector<SourceAsset>> AssignGroups(const Layout& layout, const s
       problems.Error(asset.file.string(), "the key " + asset.key + " matches the groups '" + layout.groups[matched[0]].bundle + "' and '" +
                                               layout.groups[matched[1]].bundle + "'; a key belongs to one group");
     } else {
-      members[matched[0]].push_back(asset);
+      members[matched[0]].push_back(i);
     }
   }
   return members;
@@ -114,7 +115,7 @@ struct Outputs {
   OutputFolder package, server;
   std::vector<std::filesystem::path> targets;
 
-  Outputs(const BuildRequest& request, const Layout& layout, const std::vector<std::vector<SourceAsset>>& members)
+  Outputs(const BuildRequest& request, const Layout& layout, const GroupMembers& members)
       : package(request.package), server(request.server), targets(layout.groups.size()) {
     for (std::size_t g = 0; g < layout.groups.size(); ++g) {
       const Group& group = layout.groups[g];
@@ -142,7 +143,7 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
       ScanSourceTree(request.source, {extras.layout, extras.version_record, extras.builtin, extras.build_settings});
   const std::vector<TreeFile> builtin_files = WalkTree(extras.builtin, request.source, {});
   Problems problems;
-  std::vector<std::vector<SourceAsset>> members = AssignGroups(layout, assets, problems);
+  const GroupMembers members = AssignGroups(layout, assets, problems);
   CheckSource(extras, assets, builtin_files, problems);
   if (problems.HasErrors()) return Failed(problems, err);
 
@@ -156,7 +157,7 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
   } catch (const BuildError& e) {
     unwritable = e;
   }
-  PackedBundles packed = PackAll(layout, layout_file, members, outputs ? outputs->targets : std::vector<std::filesystem::path>{},
+  PackedBundles packed = PackAll(layout, layout_file, assets, members, outputs ? std::move(outputs->targets) : std::vector<std::filesystem::path>{},
                                  WorkerThreads(request.jobs), problems, err);
   if (problems.HasErrors()) return Failed(problems, err);
   if (unwritable) throw *unwritable;

@@ -11,7 +11,7 @@
 
 namespace contentc {
 
-StagedFile::StagedFile(std::filesystem::path target) : target_(std::move(target)), temp_(engine::TempPathBeside(target_)) {
+StagedFile::StagedFile(std::filesystem::path target) : target_(target.string()), temp_(engine::TempPathBeside(target).string()) {
   std::error_code ec;
   fd_.emplace(engine::posix::Open(temp_, O_RDWR | O_CREAT | O_EXCL, ec));
   if (ec) Fail(ec);
@@ -21,7 +21,7 @@ StagedFile::~StagedFile() {
   if (!published_) ::unlink(temp_.c_str());
 }
 
-void StagedFile::Fail(const std::error_code& ec) const { throw BuildError(target_.string(), "cannot be written: " + ec.message()); }
+void StagedFile::Fail(const std::error_code& ec) const { throw BuildError(target_, "cannot be written: " + ec.message()); }
 
 void StagedFile::Finish() {
   if (std::error_code ec = fd_->Close()) Fail(ec);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/core/posix_file.h"
 
@@ -21,7 +22,7 @@ class StagedFile {
   // Removes the temporary file unless it was published.
   ~StagedFile();
 
-  const std::filesystem::path& target() const { return target_; }
+  const std::string& target() const { return target_; }
   // The open temporary file, for writing (and reading back) until Finish().
   int fd() const { return fd_->get(); }
   // Closes the file, which is then complete. Throws BuildError naming the target.
@@ -33,8 +34,10 @@ class StagedFile {
  private:
   [[noreturn]] void Fail(const std::error_code& ec) const;
 
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
+  // Plain strings: a path object keeps a list of its parts, several allocations per file, and every
+  // bundle's file is held until the build publishes them all.
+  std::string target_;
+  std::string temp_;
   std::optional<engine::posix::Fd> fd_;
   bool published_ = false;
 };
