@@ -8,6 +8,9 @@ load that comes and goes on the machine falls on subject and anchor alike and ne
 first. Each round gives one subject / anchor ratio of the times per iteration; the table shows their
 median and their spread.
 
+After the tables it judges the run against bench/targets.json (scripts/bench_targets.py): one row per
+target, printed and written to bench.json beside the benchmark folder.
+
 Environment: REPETITIONS (rounds, default 5), BENCH_FILTER (a Python regular expression searched in
 "<program>/<benchmark>"; a case runs whole when any of its members matches, so its ratios stay).
 """
@@ -18,6 +21,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+import bench_targets
 
 # What Google Benchmark appends to a registered name for how it was configured.
 CONFIG_SUFFIX = re.compile(r"/(iterations|repeats|min_time|min_warmup_time|threads):[^/]+$|/(manual|real|process)_time$")
@@ -161,6 +166,7 @@ def main():
     programs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
                       if os.path.isfile(os.path.join(folder, name)) and os.access(os.path.join(folder, name), os.X_OK))
     failed = False
+    runs = {}  # program -> its samples, for the targets
     print("subject/this: the subject's time per iteration over this implementation's on the same work, median "
           "of the rounds and [min-max]; lower is better for the subject, ~ marks a range that holds 1 (the verdict "
           "flips with load). less process start: the same with each side's process_start_ms taken off its time.\n"
@@ -193,6 +199,12 @@ def main():
                             errors[full] = error
                             failed = True
             print_table(program, cases, samples, errors)
+            runs[name] = samples
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    json_out = os.path.join(os.path.dirname(os.path.abspath(folder)), "bench.json")
+    bench_targets.report(os.path.join(root, "bench", "targets.json"), runs, short_name, json_out,
+                         filtered=bool(os.environ.get("BENCH_FILTER")))
+    print(f"\nthe targets' rows are in {json_out}")
     return 1 if failed else 0
 
 
