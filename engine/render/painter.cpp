@@ -1,12 +1,14 @@
 // Cairo drawing in screen pixels.
 #include "engine/render/painter.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/graphics_library.h"
 
 namespace engine {
 namespace {
@@ -47,6 +49,12 @@ cairo_surface_t* TintedSurface(const RgbaImage& image, const PixelBox& box, Colo
 
 void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+// Every drawing call goes through a Painter, so this is where the libraries are opened.
+void RequireGraphicsLibraries() {
+  std::string why;
+  if (!OpenGraphicsLibraries(&why)) throw std::runtime_error("the renderer cannot draw: " + why);
+}
+
 }  // namespace
 
 Painter::Painter(int width, int height, int screen_width, int screen_height)
@@ -54,9 +62,10 @@ Painter::Painter(int width, int height, int screen_width, int screen_height)
       height_(std::max(height, 0)),
       scale_x_(screen_width > 0 ? static_cast<float>(width_) / screen_width : 1),
       scale_y_(screen_height > 0 ? static_cast<float>(height_) / screen_height : 1),
-      pixels_(static_cast<size_t>(width_) * height_ * 4),
-      surface_(cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4)),
-      cr_(cairo_create(surface_)) {
+      pixels_(static_cast<size_t>(width_) * height_ * 4) {
+  RequireGraphicsLibraries();
+  surface_ = cairo_image_surface_create_for_data(pixels_.data(), CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+  cr_ = cairo_create(surface_);
   // Pinned so the same scene gives the same pixels whatever cairo's defaults are.
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

@@ -16,7 +16,9 @@ namespace engine {
 
 class Painter {
  public:
-  // A width × height picture showing a screen of screen_width × screen_height pixels.
+  // A width × height picture showing a screen of screen_width × screen_height pixels. Opens the
+  // renderer's libraries on first use (engine/render/graphics_library.h): std::runtime_error, with
+  // the library and the loader's reason, when they cannot be opened.
   Painter(int width, int height, int screen_width, int screen_height);
   ~Painter();
   Painter(const Painter&) = delete;
@@ -54,8 +56,8 @@ class Painter {
   float scale_x_, scale_y_;
   // Cairo draws straight into the bytes TakeImage hands out (premultiplied ARGB words until then).
   std::vector<std::uint8_t> pixels_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
 };
 
 }  // namespace engine
