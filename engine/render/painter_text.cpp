@@ -1,16 +1,12 @@
 // Pango layout over a pinned font set.
 #include "engine/render/painter_text.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
-
 #include <cmath>
 #include <mutex>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/graphics_library.h"
 #include "engine/render/painter.h"
 #include "engine/render/painter_markup.h"
 
