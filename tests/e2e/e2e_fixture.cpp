@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/e2e/nginx_server.h"
 #include "tests/support/launcher_client.h"
 #include "tests/support/test_certificates.h"
 
@@ -149,18 +150,53 @@ std::unique_ptr<E2ETest::Server> E2ETest::StartServer(const std::string& name, c
   return server;
 }
 
-void E2ETest::StopServers() {
-  for (std::unique_ptr<Server>* server : {&list_, &content_}) {
-    if (!*server) continue;
-    (*server)->process->Signal(SIGTERM);
-    if (!(*server)->process->Wait(kServerLimit)) ADD_FAILURE() << "a server did not stop on SIGTERM";
-    server->reset();
+void E2ETest::StopServer(std::unique_ptr<Server>& server) {
+  if (server && server->process) {
+    server->process->Signal(SIGTERM);
+    if (!server->process->Wait(kServerLimit)) ADD_FAILURE() << "a server did not stop on SIGTERM";
   }
+  server.reset();
+}
+
+void E2ETest::StopServers() {
+  StopServer(list_);
+  StopServer(content_);
+}
+
+void E2ETest::StopContentServer() {
+  // The answers it gave stay readable from its log.
+  const fs::path log = content_ ? content_->log : fs::path();
+  StopServer(content_);
+  content_ = std::make_unique<Server>();
+  content_->log = log;
+}
+
+std::unique_ptr<E2ETest::Server> E2ETest::StartNginxServer(const std::string& name, const fs::path& folder, std::size_t rate) {
+  NginxServer nginx = StartNginx(dir_.File(name + "-nginx-" + std::to_string(serves_)), folder, {.rate = rate});
+  auto server = std::make_unique<Server>();
+  server->log = nginx.log;
+  if (!nginx.process) {
+    ADD_FAILURE() << name << " server: " << nginx.failure;
+    return server;
+  }
+  server->process = std::move(nginx.process);
+  server->port = nginx.port;
+  return server;
 }
 
 void E2ETest::Serve(const ServeOptions& options) {
   StopServers();
   ++serves_;
+  if (options.nginx) {
+    content_ = StartNginxServer("content", server_, options.rate);
+    // The list server's folder holds nothing but the answer naming the content server.
+    const fs::path folder = dir_.File("list-static");
+    fs::create_directories(folder);
+    client::WriteFile(folder / "serverlist", testsupport::launcher::ServerListAnswer(ContentUrl()));
+    list_ = StartNginxServer("list", folder, 0);
+    UseServerLists({ServerListUrl()});
+    return;
+  }
   std::vector<std::string> content_args;
   if (options.rate > 0) content_args.insert(content_args.end(), {"--rate", std::to_string(options.rate)});
   content_ = StartServer("content", server_, content_args);

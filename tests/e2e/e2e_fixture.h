@@ -59,7 +59,10 @@ std::string BuildSettingsJson(const std::vector<std::string>& serverLists);
 
 // How the servers of a test are started.
 struct ServeOptions {
-  std::size_t rate = 0;  // --rate of the content server; 0: none
+  std::size_t rate = 0;  // bytes per second of the content server; 0: unlimited
+  // Debian's nginx serves the server folder, and the server-list answer as a static file, instead of
+  // `gameclient serve`: what a game team deploys to.
+  bool nginx = false;
 };
 
 // One answer of a server, from its request log ("GET /art.bundle 200 300123 bytes").
@@ -92,6 +95,8 @@ class E2ETest : public ::testing::Test {
 
   // (Re)starts both servers (new ports) and points the package's server list at the new list server.
   void Serve(const ServeOptions& options = {});
+  // Stops the content server, leaving the server list naming it: connections to it are refused.
+  void StopContentServer();
   // Rewrites the package's build settings with these development server lists.
   void UseServerLists(const std::vector<std::string>& serverLists);
   std::string ServerListUrl() const;  // https://127.0.0.1:<list port>/serverlist
@@ -123,7 +128,9 @@ class E2ETest : public ::testing::Test {
   // authority, confirming every pop-up, stepping `frames` frames under --until-quit, logging to `log`.
   std::vector<std::string> ClientArgs(const fs::path& log, const std::vector<std::string>& extra, int frames) const;
   std::unique_ptr<Server> StartServer(const std::string& name, const fs::path& folder, const std::vector<std::string>& extra);
+  std::unique_ptr<Server> StartNginxServer(const std::string& name, const fs::path& folder, std::size_t rate);
   void StopServers();
+  static void StopServer(std::unique_ptr<Server>& server);
 
   std::unique_ptr<Server> content_;
   std::unique_ptr<Server> list_;

@@ -7,19 +7,14 @@
 // Each row is the process path: the fault meets a real run's transport and time-outs, the run is
 // killed mid-retry, its data folder is checked on disk and a new process starts over it. (A step's
 // failure pop-up and retry as such are tested in one process by the launcher tests' Failures suite.)
-#include <signal.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <set>
-#include <sstream>
 
-#include <rapidjson/document.h>
-
-#include "engine/content/integrity.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/fault_runs.h"
 #include "tests/support/launcher_client.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/test_certificates.h"
@@ -31,26 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::Reply;
 using testsupport::TestServer;
-
-// How long a run that meets a lasting fault may take to get where the test stops it; its frame
-// budget is no bound (frames spin while requests wait, so only real time bounds a stall).
-constexpr auto kFaultRunLimit = 30s;
-constexpr int kUnboundedFrames = 2000000000;
-// Short limits keep stalled servers fast to fail; the runs are stopped by the test, not by giving up.
-const std::vector<std::string> kLimits = {"--stall-timeout", "1", "--connect-timeout", "2", "--update-retries", "1000"};
-
-// The CRC-32 of every bundle a catalog names.
-std::set<std::uint32_t> CatalogCrcs(const fs::path& catalog) {
-  std::set<std::uint32_t> crcs;
-  rapidjson::Document doc;
-  const std::string text = ReadText(catalog);
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("entries")) return crcs;
-  for (const auto& entry : doc["entries"].GetArray()) {
-    if (entry.HasMember("bundle")) crcs.insert(entry["bundle"]["crc"].GetUint());
-  }
-  return crcs;
-}
 
 // A content server of our own: the server folder, the server-list answer naming it, and any one
 // path answering with a fault instead while the fault is on.
@@ -87,69 +62,18 @@ class FaultyServer {
   std::function<Reply(const testsupport::RecordedRequest&)> fault_;
 };
 
-class E2EFaults : public E2ETest {
+class E2EFaults : public FaultRunTest {
  protected:
   E2EFaults() { UseServerLists({faulty_.ListUrl()}); }
 
-  // A run that meets the fault, stopped once its log shows `until` (the game entered, or the second
-  // failure's retry waiting, which proves the first retry ran): no crash on the way, nothing
-  // unverified played, no damaged file left.
   ClientRun RunAgainstTheFault(const std::string& until) {
-    const fs::path log = dir_.File("fault-run.log");
-    std::unique_ptr<ChildProcess> client = StartClient(log, kLimits, kUnboundedFrames);
-    ClientRun run;
-    const bool reached = WaitForText(log, [&](const std::string& text) { return text.find(until) != std::string::npos; },
-                                     kFaultRunLimit, [&] { return client->Running(); })
-                             .has_value();
-    const bool running = client->Running();
-    client->Signal(SIGKILL);
-    run.status = client->Wait(10s).value_or(ExitStatus{});
-    std::istringstream lines(ReadText(log));
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-    run.err = ReadText(dir_.File("fault-run.err"));
-    EXPECT_TRUE(reached) << "the log never showed \"" << until << "\"\n" << run.Text();
-    EXPECT_TRUE(running) << "the client ended by itself\n" << run.Text();
-    if (until != "Main.Init") {
-      EXPECT_FALSE(run.Has("Main.Init")) << run.Text();
-    }
-    // Killed, it may leave a temporary file of a transfer in flight: never used, swept by the next write.
-    ExpectNoDamagedFile(/*temporariesAllowed=*/true);
+    ClientRun run = FaultRunTest::RunAgainstTheFault(until);
     EXPECT_EQ(faulty_.PlainRequests(), 0u) << "nothing was fetched over plain http";
     return run;
   }
-  // The log line of the second failure's retry of `step`.
-  static std::string SecondRetry(const std::string& step) { return "Retrying " + step + " in 2 s"; }
-  // The fault gone, the next start plays.
   void ExpectTheNextGoodStartPlays() {
     faulty_.Mend();
-    ClientRun run = Run(kLimits);
-    EXPECT_TRUE(run.Has("Main.Init")) << run.Text();
-    ExpectNoDamagedFile();
-  }
-  // Every file in the data folder is whole: a catalog is the one its server hash names, each bundle
-  // has a CRC its catalog names, and (unless allowed) no partial temporary file is left.
-  void ExpectNoDamagedFile(bool temporariesAllowed = false) {
-    const std::set<std::uint32_t> crcs = CatalogCrcs(server_ / "catalog_1.0.0.json");
-    const std::string serverHash = ReadText(server_ / "catalog_1.0.0.hash");
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(data_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
-      const fs::path& path = it->path();
-      const std::string name = path.filename().string();
-      if (path.extension() == ".tmp") {
-        if (!temporariesAllowed) {
-          EXPECT_EQ(fs::file_size(path, ec), 0u) << path << " is a partial file left behind";
-        }
-      } else if (name == "catalog_1.0.0.json") {
-        EXPECT_EQ(engine::Md5Hex(ReadBytes(path)), serverHash) << path << " is not the server's catalog";
-      } else if (name == "__data" || path.extension() == ".bundle") {
-        EXPECT_TRUE(crcs.contains(engine::Crc32OfFile(path).value_or(0))) << path << " is not a whole bundle of the catalog";
-      }
-    }
-  }
-  static std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    const std::string text = ReadText(path);
-    return {text.begin(), text.end()};
+    FaultRunTest::ExpectTheNextGoodStartPlays();
   }
 
   FaultyServer faulty_{server_};

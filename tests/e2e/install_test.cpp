@@ -1,6 +1,10 @@
-// A fresh install and a warm start, each its own process, through both download routes, and a client
+// A fresh install and a warm start, each its own process, through both download routes, from
+// `gameclient serve` and from Debian's nginx serving the same folder as static files, and a client
 // started with relative paths. (A new release that brings only the bundle that changed is tested in
 // one process by the launcher tests' LauncherRoutes suite.)
+#include <string>
+#include <tuple>
+
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/process.h"
 #include "tests/support/test_certificates.h"
@@ -9,12 +13,14 @@ namespace e2e {
 namespace {
 
 enum class Route { DownloadManager, ContentSystem };
+enum class Host { GameclientServe, Nginx };
 
 // The route is the server's choice: its version record's custom_downloader ("true" when absent).
-class E2EInstall : public E2ETest, public ::testing::WithParamInterface<Route> {
+class E2EInstall : public E2ETest, public ::testing::WithParamInterface<std::tuple<Route, Host>> {
  protected:
   E2EInstall() {
-    if (GetParam() == Route::ContentSystem) AddToServerRecord("custom_downloader = \"false\"");
+    if (std::get<0>(GetParam()) == Route::ContentSystem) AddToServerRecord("custom_downloader = \"false\"");
+    if (std::get<1>(GetParam()) == Host::Nginx) Serve({.nginx = true});
   }
 };
 
@@ -39,8 +45,13 @@ TEST_P(E2EInstall, AFreshInstallFetchesEachRemoteBundleOnceAndAWarmStartFetchesA
   EXPECT_EQ(Answered(".json"), catalogs) << "the cached catalog still matches the server's hash";
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, E2EInstall, ::testing::Values(Route::DownloadManager, Route::ContentSystem),
-                         [](const auto& info) { return info.param == Route::DownloadManager ? "DownloadManager" : "ContentSystem"; });
+INSTANTIATE_TEST_SUITE_P(RoutesAndServers, E2EInstall,
+                         ::testing::Combine(::testing::Values(Route::DownloadManager, Route::ContentSystem),
+                                            ::testing::Values(Host::GameclientServe, Host::Nginx)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Route::DownloadManager ? "DownloadManager" : "ContentSystem") +
+                                  (std::get<1>(info.param) == Host::Nginx ? "_Nginx" : "");
+                         });
 
 }  // namespace
 }  // namespace e2e
