@@ -80,7 +80,7 @@ void CollisionWorld::Impl::IncludeInExtent(const Bounds& box) {
 }
 
 CollisionWorld::CollisionWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-  sync_system_ = engine_.AddSystem(FrameStage::Physics, [this] { Sync(); });
+  sync_system_ = engine_.AddSystem(FrameStage::Physics, [this] { StepContacts(); });
 }
 
 CollisionWorld::~CollisionWorld() { engine_.RemoveSystem(sync_system_); }

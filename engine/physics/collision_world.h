@@ -1,7 +1,8 @@
 // The collision world of one engine: a broadphase and shapes for every collider that is in play, with
 // no dynamics. Colliders put themselves in and take themselves out as they are enabled and disabled;
 // the world keeps each body in step with its collider's transform before every query and at the
-// Physics stage. An engine service, torn down with its engine.
+// Physics stage, where it then delivers contacts and triggers (engine/physics/contacts.h). An engine
+// service, torn down with its engine.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/core/engine_services.h"
 #include "engine/math/ray.h"
+#include "engine/physics/contacts.h"
 #include "engine/physics/raycast_hit.h"
 
 namespace engine {
@@ -47,6 +49,14 @@ class CollisionWorld {
   // and triggers will start.
   void ForEachOverlappingPair(const std::function<void(Collider&, Collider&)>& visit);
 
+  // The pairs of live colliders whose shapes touch or overlap now (after a sync), in no set order;
+  // only pairs with a ContactReceiver on either object are tested.
+  std::vector<TouchingPair> TouchingPairs();
+  // One fixed step's contact pass, as the Physics stage runs it: sync, touching pairs, hooks.
+  void StepContacts();
+  // The contacts and triggers in progress since the last fixed step.
+  int contactCount() const { return contacts_.contactCount(); }
+
   int colliderCount() const;
 
   struct Impl;  // the Bullet objects (engine/physics/bullet_world.h)
@@ -55,6 +65,7 @@ class CollisionWorld {
   Engine& engine_;
   int sync_system_ = 0;
   std::unique_ptr<Impl> impl_;
+  ContactTracker contacts_;
 };
 
 }  // namespace engine
