@@ -40,19 +40,29 @@ void PushObject(lua_State* L, const std::type_info& type, const void* key, void*
   lua_rawgetp(L, LUA_REGISTRYINDEX, &kObjectCacheKey);
   if (id != 0) lua_rawgeti(L, -1, static_cast<lua_Integer>(id));
   else lua_rawgetp(L, -1, ptr);
-  if (const HostBox* cached = ToBox(L, -1); cached != nullptr && UpcastFrom(cached->cls, cached->ptr, key) != nullptr) {
+  HostBox* cached = ToBox(L, -1);  // cache, cached value
+  if (cached != nullptr && UpcastFrom(cached->cls, cached->ptr, key) != nullptr) {
     lua_remove(L, -2);
     return;
   }
-  lua_pop(L, 1);
   if (lua_rawgetp(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE) {
-    lua_pop(L, 2);
+    lua_pop(L, 3);
     throw std::logic_error("host class " + ClassNameOf(Registry::Default(), type) +
                            " is not bound to this Lua environment");
   }
   lua_rawgeti(L, -1, kClassSlot);
   const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
-  lua_pop(L, 1);
+  lua_pop(L, 1);  // cache, cached value, metatable
+  if (cached != nullptr && cached->id == id && UpcastFrom(cls, ptr, cached->cls->key) == cached->ptr) {
+    // First pushed as a base class, now as one derived from it: the same userdata takes the derived
+    // class, so scripts keep one value for the object (table keys, rawequal).
+    lua_setmetatable(L, -2);
+    cached->cls = cls;
+    cached->ptr = ptr;
+    lua_remove(L, -2);
+    return;
+  }
+  lua_remove(L, -2);  // cache, metatable
   auto* box = static_cast<HostBox*>(lua_newuserdata(L, sizeof(HostBox)));
   *box = HostBox{kHostBoxMagic, cls, ptr, id};
   lua_insert(L, -2);
