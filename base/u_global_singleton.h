@@ -22,6 +22,8 @@ class UGlobalSingleton : public engine::Component {
     _Instance = created;
     return created;
   }
+  // Whether the instance lives, without making it.
+  static bool HasInstance() { return _Instance.get() != nullptr; }
 
   // Looks up the active object "UGlobalGameObject" on every read and makes it when there is none.
   static engine::GameObject* GlobalGameObject() {

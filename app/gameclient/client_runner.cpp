@@ -15,6 +15,7 @@
 #include "app/gameclient/run_environment.h"
 #include "app/gameclient/run_launcher_status.h"
 #include "app/gameclient/run_report.h"
+#include "app/gameclient/run_stats.h"
 #include "app/gameclient/status_line.h"
 #include "app/gameclient/update_failure_watch.h"
 #include "engine/content/resources.h"
@@ -78,6 +79,7 @@ int RunClient(const RunOptions& given) {
   FramePacer pacer(options.dt, options.realtime);
   const TreeDumps dumps(options.tree_dumps);
   const Screenshots screenshots(options.screenshots);
+  const RunStats stats(options.stats_every);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
   for (; (limit == 0 || frame < limit) && !engine.quitRequested() && !update.verdict() && !report.failedOn(); ++frame) {
@@ -88,6 +90,7 @@ int RunClient(const RunOptions& given) {
     engine.Step(options.dt);
     dumps.AfterFrame(engine, frame + 1);
     screenshots.AfterFrame(engine, frame + 1);
+    stats.AfterFrame(engine, frame + 1);
     if (status) status->Update(LauncherStatus());
     pacer.AfterFrame();
   }

@@ -35,6 +35,8 @@ struct RunOptions {
   std::string fail_on;
   // Where the run's summary is written as JSON at its end; "": nowhere.
   std::string report_file;
+  // Frames between "stats:" lines of what the run holds (app/gameclient/run_stats.h); 0: none.
+  int stats_every = 0;
   // The active scene tree written as JSON after these frames (FRAME:FILE each).
   std::vector<TreeDumpRequest> tree_dumps;
   // What the main camera shows, written as PNG after these frames (frame 0: the last one).
@@ -74,6 +76,7 @@ struct RunOptions {
 };
 
 // Exit codes of a run besides 0 and the code the game quits with.
+// kExitBadArguments also ends a run in which a --screenshot picture could not be drawn or written.
 inline constexpr int kExitBadArguments = 2;  // bad arguments or files, missing package or first scene
 inline constexpr int kExitFrameLimit = 3;    // --until-quit, and the frame limit came first
 inline constexpr int kExitTimeout = 4;       // the wall-clock time-out came first

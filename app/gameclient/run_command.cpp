@@ -52,6 +52,9 @@ void AddRunCommand(CLI::App& app, int* exit_code) {
   run->add_option("--fail-on", options->fail_on, "End the run with exit 6 at the first error (or exception) line")
       ->check(CLI::IsMember({"error", "exception"}));
   run->add_option("--report", options->report_file, "Write a JSON summary of the run to FILE at its end");
+  run->add_option("--stats-every", options->stats_every,
+                  "Log what the run holds (memory, Lua heap, files, objects, tasks, content operations) every N frames")
+      ->check(WholeNumberFrom(1));
   run->add_option("--dump-tree", *dumps, "Write the active scene tree as JSON to FILE after frame FRAME (FRAME:FILE, repeatable)");
   run->add_option("--screenshot", *screenshots,
                   "Write what the main camera shows to FILE.png after frame FRAME, or after the last frame with "

@@ -114,6 +114,8 @@ class Engine {
   TaskHandle StartTask(Component& owner, Task task);
   void StopTasks(const Component& owner);
   size_t RunningTaskCount() const;
+  // Scene objects alive (their storage not yet released), for the run's resource figures.
+  size_t LiveObjectCount() const { return objects_.size(); }
 
   // Framework hooks: called for every component as it is created.
   void RegisterComponent(Component* component);
