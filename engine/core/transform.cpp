@@ -19,8 +19,8 @@ Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(local_position_) : local_position_;
 }
 
-void Transform::SetPosition(Vector3 world) {
-  local_position_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+void Transform::SetPositionUnderParent(Vector3 world) {
+  local_position_ = parent_->InverseTransformPoint(world);
   NoteChange();
 }
 
@@ -71,6 +71,14 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
     local_scale_ = parent ? SafeDivide(world_scale, parent->lossyScale()) : world_scale;
   }
   if (was_active != gameObject()->activeInHierarchy()) gameObject()->OnHierarchyActiveChanged();
+}
+
+std::uint64_t Transform::ChangeStamp() {
+  if (change_period_.changed) {
+    ++change_period_.number;
+    change_period_.changed = false;
+  }
+  return change_period_.number - 1;
 }
 
 Transform* Transform::root() const {

@@ -1,7 +1,6 @@
 // Transforms: local placement, the parent–child hierarchy and world placement derived from it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +11,8 @@
 
 namespace engine {
 
-class Transform : public Component {
+// Aligned so that the fields a position write touches (see below) never straddle two cache lines.
+class alignas(32) Transform : public Component {
   ENGINE_COMPONENT("Transform")
 
  public:
@@ -38,7 +38,15 @@ class Transform : public Component {
   }
 
   Vector3 position() const;
-  void SetPosition(Vector3 world);
+  // Inline for a transform at the root, which is what most per-frame movers are.
+  void SetPosition(Vector3 world) {
+    if (parent_) {
+      SetPositionUnderParent(world);
+      return;
+    }
+    local_position_ = world;
+    NoteChange();
+  }
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -72,30 +80,45 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  // A number that grows whenever any transform's local placement or parent changes, and the value it
-  // had when this transform last changed: a cache of world placements (the collision world's) can tell
-  // at a glance that nothing moved, and otherwise which transforms (or their parents) did.
-  static std::uint64_t ChangeStamp() { return change_stamp_.load(std::memory_order_relaxed); }
+  // Change stamps, for caches of world placements (the collision world's). A reader takes
+  // ChangeStamp() when it looks; a transform whose changedAt() is greater than that changed (its
+  // local placement or its parent) after the look, and two looks that get the same number had no
+  // change anywhere between them. Frame-thread only, like the transforms themselves.
+  static std::uint64_t ChangeStamp();
   std::uint64_t changedAt() const { return changed_at_; }
 
   ~Transform() override;
 
  private:
-  // One counter for the process, so it only ever grows even with engines on several threads.
-  void NoteChange() { changed_at_ = change_stamp_.fetch_add(1, std::memory_order_relaxed) + 1; }
-  static inline std::atomic<std::uint64_t> change_stamp_{0};
+  // A write only notes the period it falls in; a look closes the period if anything changed in it,
+  // so every write after a look compares greater. No read-modify-write per write: a frame that
+  // moves thousands of transforms would pay for each. Per thread, so a transform touched off the
+  // frame thread (a fault) cannot race the frame thread's counter.
+  struct ChangePeriod {
+    std::uint64_t number;  // what writes in the current period note
+    bool changed;          // whether any write fell in it
+  };
+  static inline constinit thread_local ChangePeriod change_period_{1, false};
+  void NoteChange() {
+    changed_at_ = change_period_.number;
+    change_period_.changed = true;
+  }
+
+  void SetPositionUnderParent(Vector3 world);
 
   friend class GameObject;
   friend class Engine;
   std::vector<Transform*>& Siblings() const;
   void Detach();
 
+  // What a position write touches (parent_, changed_at_, local_position_) lies together, so a frame
+  // that moves many transforms reads one cache line of each.
+  Transform* parent_ = nullptr;
+  std::uint64_t changed_at_ = 0;
   Vector3 local_position_;
   Quaternion local_rotation_;
   Vector3 local_scale_ = Vector3::One();
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t changed_at_ = 0;
 };
 
 }  // namespace engine
