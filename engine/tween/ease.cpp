@@ -59,7 +59,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-float EaseValue(Ease ease, float t) {
+float EaseCurveValue(Ease ease, float t) {
   // The end points are exact for every curve, whatever rounding the closed forms have there.
   if (t <= 0) return 0;
   if (t >= 1) return 1;
@@ -69,7 +69,7 @@ float EaseValue(Ease ease, float t) {
     case Ease::OutSine: return std::sin(t * kPi / 2);
     case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
+    case Ease::OutQuad: return OutQuadWithin(t);
     case Ease::InOutQuad: return InOutPow(t, 2);
     case Ease::InCubic: return InPow(t, 3);
     case Ease::OutCubic: return OutPow(t, 3);

@@ -32,6 +32,12 @@ void Tween::Invoke(Callback& slot) {
   if (!slot) slot = std::move(running);
 }
 
+// The callback may set or clear its own slot; the flag follows whatever the slot holds afterwards.
+void Tween::RunOnUpdate() {
+  Invoke(seldom_->on_update);
+  has_on_update_ = static_cast<bool>(seldom_->on_update);
+}
+
 Tween::Tween(double duration, Ease ease) : duration_(std::max(0.0, duration)), ease_(ease) {}
 
 Tween& Tween::SetEase(Ease ease) {
@@ -46,8 +52,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  delay_ = std::max(0.0f, seconds);
-  if (!started_) delay_left_ = delay_;
+  seldom_->delay = std::max(0.0f, seconds);
+  if (!started_) delay_left_ = seldom_->delay;
   return *this;
 }
 
@@ -78,7 +84,8 @@ Tween& Tween::OnStart(Callback callback) {
   return *this;
 }
 Tween& Tween::OnUpdate(Callback callback) {
-  on_update_ = std::move(callback);
+  seldom_->on_update = std::move(callback);
+  has_on_update_ = static_cast<bool>(seldom_->on_update);
   return *this;
 }
 Tween& Tween::OnComplete(Callback callback) {
@@ -121,7 +128,7 @@ void Tween::Pause() { playing_ = false; }
 void Tween::Restart(bool include_delay) {
   if (killed_) return;
   Rewind();
-  delay_left_ = include_delay ? delay_ : 0;
+  delay_left_ = include_delay ? seldom_->delay : 0;
   playing_ = true;
 }
 
@@ -212,7 +219,7 @@ void Tween::Apply(Place place, bool fire) {
   const bool backwards = loop_type_ == LoopType::Yoyo && place.loop % 2 == 1;
   const double ratio = backwards ? 1 - place.ratio : place.ratio;
   ApplyAt(ease_ == Ease::Linear ? ratio : EaseValue(ease_, static_cast<float>(ratio)), place.loop, fire);
-  if (fire && on_update_ && !killed_) Invoke(on_update_);
+  if (fire && has_on_update_ && !killed_) RunOnUpdate();
 }
 
 void Tween::Finish(bool fire) {
@@ -224,13 +231,13 @@ void Tween::Finish(bool fire) {
 }
 
 void Tween::MoveToSlot(double slot_time, bool fire) {
-  if (!started_ && slot_time < delay_) return;
-  MoveTo(slot_time - delay_, fire);
+  if (!started_ && slot_time < seldom_->delay) return;
+  MoveTo(slot_time - seldom_->delay, fire);
 }
 
 bool Tween::ShownAtSlot(double slot_time) const {
-  if (!started_) return slot_time < delay_;
-  const double position = std::clamp(slot_time - delay_, 0.0, FullDuration());
+  if (!started_) return slot_time < seldom_->delay;
+  const double position = std::clamp(slot_time - seldom_->delay, 0.0, FullDuration());
   return position == position_ && complete_ == (position >= FullDuration());
 }
 
@@ -252,7 +259,7 @@ std::string Tween::TargetName() const {
 std::string Tween::Describe() const {
   const std::string state = killed_ ? "killed" : complete_ ? "complete" : playing_ ? "playing" : "paused";
   return Format("{0}(target = {1}, duration {2}, ease {3}, loops {4} {5}, delay {6}, {7})", KindName(),
-                TargetName(), duration_, EaseName(ease_), loops_, LoopTypeName(loop_type_), delay_, state);
+                TargetName(), duration_, EaseName(ease_), loops_, LoopTypeName(loop_type_), seldom_->delay, state);
 }
 
 }  // namespace engine

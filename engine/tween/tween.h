@@ -35,12 +35,14 @@
 
 namespace engine {
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : std::uint8_t { Restart, Yoyo, Incremental };
 
 // Accumulated frame time within this of a tween's end counts as reaching it.
 inline constexpr double kTimeEpsilon = 1e-5;
 
-class Tween {
+// Aligned to a cache line: what the frame step reads of a tweener (the base's step fields and the
+// tweener's own values after them) then fills two lines, not three.
+class alignas(64) Tween {
  public:
   using Callback = std::function<void()>;
 
@@ -72,7 +74,7 @@ class Tween {
   Ease ease() const { return ease_; }
   int loops() const { return loops_; }
   LoopType loopType() const { return loop_type_; }
-  float delay() const { return static_cast<float>(delay_); }
+  float delay() const { return static_cast<float>(seldom_->delay); }
   bool autoKill() const { return auto_kill_; }
   bool unscaledTime() const { return unscaled_time_; }
   bool relative() const { return relative_; }
@@ -164,8 +166,9 @@ class Tween {
       return;
     }
     ApplyAt(ease_ == Ease::Linear ? ratio : EaseValue(ease_, static_cast<float>(ratio)), 0, true);
-    if (on_update_ && !killed_) Invoke(on_update_);
+    if (has_on_update_ && !killed_) RunOnUpdate();
   }
+  void RunOnUpdate();
   // Shows the tween at position (clamped to its loops), starting it first if it has not started.
   void MoveTo(double position, bool fire);
   void Apply(Place place, bool fire);
@@ -174,24 +177,26 @@ class Tween {
 
   // Inside a sequence: the time the tween takes there (delay and loops; forever counts as once),
   // and showing it at slot_time seconds into its place.
-  double SlotDuration() const { return delay_ + FullDuration(); }
+  double SlotDuration() const { return seldom_->delay + FullDuration(); }
   void MoveToSlot(double slot_time, bool fire);
   // Whether MoveToSlot(slot_time) would leave it as it is (already shown there).
   bool ShownAtSlot(double slot_time) const;
   void Rewind();
 
-  // What every frame step reads comes first, together; what only making, killing and lookups
-  // touch is kept apart (seldom_), so 10 000 tweens cost little more memory traffic than the
-  // values they move.
+  // What every frame step reads comes first, together and packed, so a tweener's own values
+  // follow within the same two cache lines; what only making, killing, lookups and sequences touch
+  // is kept apart (seldom_), so 10 000 tweens cost little more memory traffic than the values they
+  // move.
   double position_ = 0;
   double duration_;
   double delay_left_ = 0;
-  bool driven_ = false;  // a target was set: its handle says whether it lives
   ObjectHandle driven_handle_;
   std::uint64_t added_in_frame_ = 0;  // the frame it was handed to the system in
   int loops_ = 1;
   Ease ease_;
   LoopType loop_type_ = LoopType::Restart;
+  bool driven_ = false;  // a target was set: its handle says whether it lives
+  bool has_on_update_ = false;  // seldom_->on_update is set
   bool started_ = false;
   bool playing_ = true;
   bool complete_ = false;
@@ -200,13 +205,12 @@ class Tween {
   bool auto_kill_ = true;
   bool unscaled_time_ = false;
   bool relative_ = false;
-  double delay_ = 0;
-  Callback on_update_;
 
   struct Seldom {
     ObjectId target_id = 0;
     ObjectId target_owner_id = 0;  // the game object of a component target
-    Callback on_start, on_complete, on_kill;
+    double delay = 0;
+    Callback on_start, on_update, on_complete, on_kill;
   };
   std::unique_ptr<Seldom> seldom_ = std::make_unique<Seldom>();
 };

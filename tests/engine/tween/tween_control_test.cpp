@@ -210,4 +210,27 @@ TEST_F(TweenControlTest, PauseGotoRestartAndAReplacedOnComplete) {
   EXPECT_EQ(t.localPosition().x, 0);  // a killed tween never moves again
 }
 
+// The step reaches for on-update only while one is set: setting, replacing from inside the callback,
+// clearing and setting again each take effect from the next frame that moves the tween.
+TEST_F(TweenControlTest, OnUpdateFollowsItsSlotBeingReplacedClearedAndSetAgain) {
+  Transform& t = Object();
+  auto tween = engine::tween::LocalMoveX(t, 1, 10);
+  int first = 0, second = 0, third = 0;
+  tween->OnUpdate([&] {
+    if (++first == 2) tween->OnUpdate([&] { ++second; });
+  });
+  Frames(3);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+
+  tween->OnUpdate(nullptr);
+  Frames(2);
+  EXPECT_EQ(second, 1);
+  EXPECT_GT(t.localPosition().x, 0);  // it moved on without one
+
+  tween->OnUpdate([&] { ++third; });
+  Frames(2);
+  EXPECT_EQ(third, 2);
+}
+
 }  // namespace
