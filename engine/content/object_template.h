@@ -10,7 +10,10 @@
 // Every member is optional. "rect" makes the transform a rectangle transform (children of a
 // rectangle transform get one too unless they say "rect": false). Components are made through the
 // component registry by type name and read their fields before any hook runs; the whole tree is
-// built before the first Awake, which then runs depth first in tree order.
+// built before the first Awake, which then runs depth first in tree order. A field may be a list
+// of objects, as the script component's values are:
+//     { "type": "Framework.Lua.LuaBridge", "ScriptName": "Beacon",
+//       "LuaKV": [ { "Key": "speed", "Value": 90 } ] }
 #pragma once
 
 #include <memory>
