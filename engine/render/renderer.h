@@ -90,7 +90,8 @@ class SkinnedMeshRenderer : public Renderer {
   ENGINE_COMPONENT("SkinnedMeshRenderer")
 };
 
-// The renderer of a particle system: materials, mask and enabled flag; nothing is drawn yet.
+// The renderer of a particle system: materials, mask and enabled flag; draws the live particles of
+// the ParticleSystem on its object (engine/render/world_painter.h).
 class ParticleSystemRenderer : public Renderer {
   ENGINE_COMPONENT("ParticleSystemRenderer")
 };

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/painter.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ std::optional<LocalQuad> QuadOf(const Renderer& renderer) {
   if (dynamic_cast<const MeshRenderer*>(&renderer) || dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
     return MeshQuad(renderer);
   }
-  return std::nullopt;  // particle renderers draw nothing yet
+  return std::nullopt;
 }
 
 bool Sees(const Camera& camera, const Renderer& renderer) {
@@ -83,20 +84,50 @@ bool Sees(const Camera& camera, const Renderer& renderer) {
   return layer_in_mask && (renderer.renderingLayerMask() & camera.renderingLayerMask()) != 0;
 }
 
-std::optional<ScreenQuad> Project(const Camera& camera, const Renderer& renderer, LocalQuad quad) {
-  const Transform& transform = *renderer.gameObject()->transform();
-  ScreenQuad out{{}, 0, renderer.sortingOrder(), quad};
+// World corners (lower-left, lower-right, upper-left) on the screen; nullopt when a corner is
+// nearer than the near clip plane or all of them are beyond the far one.
+std::optional<ScreenQuad> ProjectCorners(const Camera& camera, const std::array<Vector3, 3>& world, int sortingOrder,
+                                         LocalQuad quad) {
+  ScreenQuad out{{}, 0, sortingOrder, std::move(quad)};
   bool beyond_far = true;
   for (size_t i = 0; i < 3; ++i) {
-    const Vector3 screen = camera.WorldToScreenPoint(transform.TransformPoint(quad.corners[i]));
+    const Vector3 screen = camera.WorldToScreenPoint(world[i]);
     if (screen.z < camera.nearClipPlane()) return std::nullopt;
     beyond_far = beyond_far && screen.z > camera.farClipPlane();
     out.corners[i] = Vector2{screen.x, screen.y};
   }
   if (beyond_far) return std::nullopt;
-  const Vector3 centre_local = (quad.corners[1] + quad.corners[2]) * 0.5f;
-  out.distance = camera.WorldToScreenPoint(transform.TransformPoint(centre_local)).z;
+  out.distance = camera.WorldToScreenPoint((world[1] + world[2]) * 0.5f).z;
   return out;
+}
+
+std::optional<ScreenQuad> Project(const Camera& camera, const Renderer& renderer, LocalQuad quad) {
+  const Transform& transform = *renderer.gameObject()->transform();
+  std::array<Vector3, 3> world;
+  for (size_t i = 0; i < 3; ++i) world[i] = transform.TransformPoint(quad.corners[i]);
+  return ProjectCorners(camera, world, renderer.sortingOrder(), std::move(quad));
+}
+
+// The live particles of the system on a particle renderer's object, as squares facing the camera,
+// tinted by the renderer's material (as a mesh quad is) and textured by its "_MainTex".
+void AddParticleQuads(const Camera& camera, const ParticleSystemRenderer& renderer, std::vector<ScreenQuad>& visible) {
+  const ParticleSystem* system = renderer.gameObject()->GetComponent<ParticleSystem>();
+  if (!system || system->particleCount() == 0) return;
+  const LocalQuad look = MeshQuad(renderer);
+  const Transform& transform = *renderer.gameObject()->transform();
+  const Vector3 right = camera.transform()->right(), up = camera.transform()->up();
+  for (const Particle& particle : system->particles()) {
+    const Vector3 centre = transform.TransformPoint(particle.position);
+    const Vector3 half_right = right * (particle.size / 2), half_up = up * (particle.size / 2);
+    const Color tint = system->colorAt(particle);
+    LocalQuad quad = look;
+    quad.color = Color{look.color.r * tint.r, look.color.g * tint.g, look.color.b * tint.b, look.color.a * tint.a};
+    const std::array<Vector3, 3> world{centre - half_right - half_up, centre + half_right - half_up,
+                                       centre - half_right + half_up};
+    if (auto projected = ProjectCorners(camera, world, renderer.sortingOrder(), std::move(quad))) {
+      visible.push_back(std::move(*projected));
+    }
+  }
 }
 
 }  // namespace
@@ -107,6 +138,10 @@ void PaintWorld(Painter& painter, const Camera& camera) {
     if (!root->gameObject()->IsAlive()) continue;
     for (const Renderer* renderer : root->gameObject()->GetComponentsInChildren<Renderer>()) {
       if (!Sees(camera, *renderer)) continue;
+      if (const auto* particles = dynamic_cast<const ParticleSystemRenderer*>(renderer)) {
+        AddParticleQuads(camera, *particles, visible);
+        continue;
+      }
       std::optional<LocalQuad> quad = QuadOf(*renderer);
       if (!quad) continue;
       if (std::optional<ScreenQuad> projected = Project(camera, *renderer, *quad)) visible.push_back(*projected);

@@ -1,4 +1,5 @@
-// The world's part of a camera's picture: the sprite renderers and mesh-renderer quads it sees.
+// The world's part of a camera's picture: the sprite renderers, mesh-renderer quads and live
+// particles (squares facing the camera, one per particle of a particle renderer's system) it sees.
 //
 // A renderer is drawn when it is enabled on an active object, its object's layer is in the camera's
 // cullingMask and its renderingLayerMask shares a bit with the camera's. Corners are projected

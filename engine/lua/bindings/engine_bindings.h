@@ -89,6 +89,15 @@
 //                        sortingOrder (get/set); SetPropertyBlock(block, index?), GetPropertyBlock(block,
 //                        index?), bounds; engine.MeshRenderer, SkinnedMeshRenderer, ParticleSystemRenderer
 //                        are Renderers; engine.SpriteRenderer adds sprite, color, flipX, flipY
+//   engine.ParticleSystem Play(withChildren?), Stop(withChildren?), Clear(withChildren?) (children default
+//                        true); isPlaying, isEmitting, isStopped, particleCount, time; duration, loop,
+//                        startDelay, startLifetime, startSpeed, startSize, startColor, maxParticles,
+//                        playOnAwake, randomSeed, emissionEnabled, emissionRate, stopAction
+//                        (engine.ParticleSystemStopAction None / Disable / Destroy / Callback) get/set
+//   engine.Light         color, intensity (get/set)
+//   engine.Gradient      new() (static), SetKeys(colorKeys, alphaKeys) (lists of engine.GradientColorKey
+//                        {color, time} and engine.GradientAlphaKey {alpha, time}), colorKeys, alphaKeys,
+//                        mode (engine.GradientMode Blend / Fixed), Evaluate(t)
 //   engine.Camera        main (static), renderType (engine.CameraRenderType Base / Overlay), cullingMask,
 //                        renderingLayerMask, backgroundColor, targetTexture, depth (get/set)
 //   engine.QualitySettings names, GetQualityLevel(), SetQualityLevel(level, applyExpensiveChanges?)
