@@ -78,7 +78,7 @@ int RunClient(const RunOptions& given) {
   const auto limit = static_cast<std::uint64_t>(options.frames);
   FramePacer pacer(options.dt, options.realtime);
   const TreeDumps dumps(options.tree_dumps);
-  const Screenshots screenshots(options.screenshots);
+  Screenshots screenshots(options.screenshots);
   const RunStats stats(options.stats_every);
   const RunDeadline deadline(options.timeout);
   bool timed_out = false;
@@ -118,6 +118,8 @@ int RunClient(const RunOptions& given) {
                engine::Format("the run passed its time-out of {0} s at frame {1}", options.timeout, frame), frame};
   } else if (options.until_quit && !quit_asked) {
     outcome = {kExitFrameLimit, "frame limit", engine::Format("the game did not ask to quit within {0} frames", frame), frame};
+  } else if (auto failure = screenshots.firstFailure()) {
+    outcome = {kExitBadArguments, "screenshot failed", *failure, frame};
   }
   if (!outcome.detail.empty()) std::cerr << "gameclient: " << outcome.detail << '\n';
   if (!options.report_file.empty() && !report.Write(options.report_file, outcome, &error)) return Fail(error);

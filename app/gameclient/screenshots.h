@@ -23,20 +23,24 @@ struct ScreenshotRequest {
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);
 
 // Takes the requested screenshots. A frame without a main camera is a warning and that picture is
-// not written; a file that cannot be written is an error line. Files are replaced through a
-// temporary file beside them, so a reader never sees half a picture.
+// not written; a picture that cannot be drawn or written is an error line, and the run goes on but
+// reports it (firstFailure). Files are replaced through a temporary file beside them, so a reader
+// never sees half a picture.
 class Screenshots {
  public:
   explicit Screenshots(std::vector<ScreenshotRequest> requests) : requests_(std::move(requests)) {}
   // Called after frame `frame` was stepped.
-  void AfterFrame(engine::Engine& engine, std::uint64_t frame) const;
+  void AfterFrame(engine::Engine& engine, std::uint64_t frame);
   // Called once after the run's last frame (`frame` of them), before application quit.
-  void AtEnd(engine::Engine& engine, std::uint64_t frame) const;
+  void AtEnd(engine::Engine& engine, std::uint64_t frame);
+  // "--screenshot: cannot write FILE: reason" for the first picture that failed, if one did.
+  const std::optional<std::string>& firstFailure() const { return first_failure_; }
 
  private:
-  void Take(engine::Engine& engine, const ScreenshotRequest& request, std::uint64_t frame) const;
+  void Take(engine::Engine& engine, const ScreenshotRequest& request, std::uint64_t frame);
 
   std::vector<ScreenshotRequest> requests_;
+  std::optional<std::string> first_failure_;
 };
 
 }  // namespace gameclient

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/gameclient/client_runner.h"
 #include "engine/core/whole_file.h"
 #include "engine/media/png.h"
+#include "engine/render/graphics_library.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -135,6 +138,26 @@ TEST(RunScreenshot, AFrameWithoutAMainCameraWarnsAndTheRunGoesOn) {
       << log;
   EXPECT_NE(log.find("warning\t--screenshot: no main camera after frame 30;"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(game.File("one.png")));
+}
+
+TEST(RunScreenshot, APictureTheRendererCannotDrawEndsTheRunWithTwo) {
+  testsupport::ExpectExitInFreshProcess(
+      [] {
+        engine::ReplaceGraphicsLibraryForTesting("libcairo.so.2", "libcairo-not-installed.so.2");
+        ScreenshotGame game;
+        gameclient::RunOptions options = game.Options();
+        options.screenshots = {{5, game.File("five.png").string()}, {0, game.File("last.png").string()}};
+        const int code = gameclient::RunClient(options);
+        const std::string log = ReadText(game.File("run.log"));
+        // The run goes on to its end: both pictures are tried, neither is written.
+        const bool complete = log.find("cannot write " + game.File("five.png").string()) != std::string::npos &&
+                              log.find("cannot write " + game.File("last.png").string()) != std::string::npos &&
+                              !fs::exists(game.File("five.png")) && !fs::exists(game.File("last.png"));
+        if (!complete) std::cerr << "incomplete run:\n" << log;
+        return complete ? code : -1;
+      },
+      2, "gameclient: --screenshot: cannot write [^ ]*five.png: the renderer cannot draw: libcairo-not-installed.so.2 "
+         "cannot be opened: ");
 }
 
 TEST(RunScreenshot, ABadValueExitsTwoBeforeAnyFrame) {
