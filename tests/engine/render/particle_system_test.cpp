@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/particle_system.h"
 #include "tests/support/engine_fixture.h"
 
@@ -224,6 +225,23 @@ TEST_F(ParticleSystemTest, PlayWithChildrenReachesActiveDescendantsOnly) {
   EXPECT_FALSE(hidden->isPlaying());
   parent->Stop();
   EXPECT_FALSE(child->isEmitting());
+}
+
+TEST(ParticleEmitterTest, RateCarriesFractionsAndLongStretchesCountOneCycleOfBursts) {
+  engine::ParticleMainSettings main;
+  main.duration = 1;
+  engine::ParticleEmissionSettings emission;
+  emission.rateOverTime = 10;
+  engine::ParticleEmitter emitter;
+  int released = 0;
+  for (int i = 0; i < 10; ++i) released += emitter.Release(i * 0.01, (i + 1) * 0.01 + 1e-9, main, emission);
+  EXPECT_EQ(released, 1) << "ten stretches of a tenth of a particle each";
+
+  emission.rateOverTime = 0;
+  emission.bursts = {{0.5f, 5}};
+  EXPECT_EQ(emitter.Release(0, 1e6, main, emission), 5) << "a looping system skipped a million cycles";
+  main.loop = false;
+  EXPECT_EQ(emitter.Release(1.5, 2.5, main, emission), 0) << "no bursts after the first cycle";
 }
 
 }  // namespace
