@@ -213,18 +213,19 @@ class ResManager : public Common::Template::Singleton<ResManager> {
   engine::OperationHandle ClearDependencyCacheAsync(const std::vector<engine::ResourceLocationPtr>& keyList);
 
   // ---- Built-in and bundle path ----
-  // Records by path that are never released. The loaders behind them (built-in resources and the
-  // asset bundle manager) are not part of this build: a record without an asset logs
-  // "ResManager.<operation> <path>: the built-in and bundle load path is not available in this
-  // build" and its callers get nullptr (at once).
+  // Records by path that are never released (resources/asset_info.h): a path without "Resources/"
+  // is asked of the asset bundle manager, then of the built-in resources; a path with it loads the
+  // built-in resource named by the path without it. The task forms run on CoroutineController.
 
   using ProgressCallback = std::function<void(float)>;
 
   // Finds or makes the path's record and raises its RefCount. Empty path: the error line
   // "[GetAssetInfo Error]null _path name!!!", `loaded` gets nullptr, none.
   AssetInfo* GetAssetInfo(const std::string& path, const AssetInfo::Loaded& loaded = {});
-  // The record's asset (nullptr, see above); `info` receives the record.
+  // The record's asset, loaded now (nullptr when found nowhere); `info` receives the record.
   std::shared_ptr<engine::ContentObject> Load(const std::string& path, AssetInfo** info = nullptr);
+  // The record's GetCoroutineObject / GetAsyncObject task: `loaded` gets the asset or nullptr (at
+  // once from LoadAsync when the record holds its asset).
   void LoadCoroutine(const std::string& path, const AssetInfo::Loaded& loaded, AssetInfo** info = nullptr);
   void LoadAsync(const std::string& path, const AssetInfo::Loaded& loaded, const ProgressCallback& progress = {},
                  AssetInfo** info = nullptr);

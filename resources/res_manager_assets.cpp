@@ -1,19 +1,10 @@
-// ResManager: the records of the built-in and bundle load path, and plain copies of assets.
+// ResManager: the records of the built-in and bundle load path, their loads, and plain copies of assets.
 #include "resources/res_manager.h"
 
+#include "base/coroutine_controller.h"
 #include "engine/core/log.h"
 
 namespace Common::Utils {
-
-namespace {
-// The record's asset; without one, the line that says this build has no loader for it.
-std::shared_ptr<engine::ContentObject> AssetOf(const AssetInfo& record, const char* operation) {
-  if (!record.m_object) {
-    engine::LogError("ResManager.{0} {1}: the built-in and bundle load path is not available in this build", operation, record.Path());
-  }
-  return record.m_object;
-}
-}  // namespace
 
 AssetInfo* ResManager::GetAssetInfo(const std::string& path, const AssetInfo::Loaded& loaded) {
   if (path.empty()) {
@@ -30,22 +21,19 @@ AssetInfo* ResManager::GetAssetInfo(const std::string& path, const AssetInfo::Lo
 std::shared_ptr<engine::ContentObject> ResManager::Load(const std::string& path, AssetInfo** info) {
   AssetInfo* record = GetAssetInfo(path);
   if (info) *info = record;
-  return record ? AssetOf(*record, "Load") : nullptr;
+  return record ? record->AssetObject() : nullptr;
 }
 
 void ResManager::LoadCoroutine(const std::string& path, const AssetInfo::Loaded& loaded, AssetInfo** info) {
   AssetInfo* record = GetAssetInfo(path, loaded);
   if (info) *info = record;
-  if (record && loaded) loaded(AssetOf(*record, "LoadCoroutine"));
+  if (record) CoroutineController::StartGlobalTask(record->GetCoroutineObject(loaded));
 }
 
 void ResManager::LoadAsync(const std::string& path, const AssetInfo::Loaded& loaded, const ProgressCallback& progress, AssetInfo** info) {
   AssetInfo* record = GetAssetInfo(path, loaded);
   if (info) *info = record;
-  if (!record) return;
-  std::shared_ptr<engine::ContentObject> asset = AssetOf(*record, "LoadAsync");
-  if (progress && !asset) progress(1.0f);
-  if (loaded) loaded(std::move(asset));
+  if (record) CoroutineController::StartGlobalTask(record->GetAsyncObject(loaded, progress));
 }
 
 std::shared_ptr<engine::ContentObject> ResManager::LoadInstantiate(const std::string& path) { return Instantiate(Load(path)); }

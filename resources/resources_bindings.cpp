@@ -242,19 +242,20 @@ void RegisterResourcesApi(engine::lua::Registry& registry) {
            "locations only, no owner or cb: not filed")
       // Built-in and bundle path
       .Method("Load", [](ResManager& r, const std::string& path) { return ContentValue(r.Load(path)); })
-      .Doc("the built-in and bundle path, absent in this build: logs an error line and returns nil")
+      .Doc("the path's asset now: from its bundle (paths without \"Resources/\"), else from the built-in resources; nil when found nowhere")
       .Method("LoadCoroutine",
               [](ResManager& r, const std::string& path, ResManager::ObjectCallback loaded) {
                 r.LoadCoroutine(path, std::move(loaded));
               })
-      .Doc("the built-in and bundle path, absent in this build: an error line and fn(nil) at once")
+      .Doc("loads the path's asset as Load does, fn(asset or nil) a frame later")
       .Method("LoadAsync",
               [](ResManager& r, const std::string& path, ResManager::ObjectCallback loaded,
                  ResManager::ProgressCallback progress) { r.LoadAsync(path, std::move(loaded), progress); })
-      .Doc("the built-in and bundle path, absent in this build: an error line, then progress(1) and fn(nil) at once")
+      .Doc("loads the path's asset over frames (its bundle with its dependencies, else the built-in resources); "
+           "progress(0..1) each frame, then fn(asset or nil); fn at once when the record holds its asset")
       .Method("LoadInstantiate",
               [](ResManager& r, const std::string& path) { return ContentValue(r.LoadInstantiate(path)); })
-      .Doc("the built-in and bundle path, absent in this build: logs error lines and returns nil");
+      .Doc("a plain copy of Load(path); nil with an error line when there is no asset");
 }
 
 }  // namespace Common::Utils

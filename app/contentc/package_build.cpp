@@ -7,6 +7,7 @@
 
 #include "app/contentc/build_error.h"
 #include "app/contentc/path_rules.h"
+#include "app/contentc/bundle_manifest.h"
 #include "app/contentc/bundle_packer.h"
 #include "app/contentc/contentc.h"
 #include "app/contentc/group_index.h"
@@ -169,6 +170,7 @@ int Build(const BuildRequest& request, std::ostream& out, std::ostream& err) {
     (bundles[i].remote ? server : package).Stage(std::move(packed.files[i]));
     (bundles[i].remote ? remote_names : local_names).insert(bundles[i].BundleName());
   }
+  WriteBundleManifest(bundles, assets, package, problems);
 
   // Each catalog goes to its file as it is written (with thousands of bundles its text is megabytes),
   // and its hash file is the MD5 of that file.

@@ -76,4 +76,17 @@ Result<std::vector<std::shared_ptr<ContentObject>>> AssetBundle::LoadAssetWithSu
   return out;
 }
 
+Result<std::shared_ptr<ContentObject>> AssetBundle::LoadAssetByPath(const std::string& path) const {
+  if (Contains(path)) return LoadAsset(path, ResourceType::Any);
+  auto file_name = [](std::string_view key) { return key.substr(key.rfind('/') + 1); };
+  const std::vector<std::string> keys = GetAllAssetNames();
+  const std::string* same_file_name = nullptr;
+  for (const std::string& key : keys) {
+    if (key.size() > path.size() && key.ends_with(path) && key[key.size() - path.size() - 1] == '/') return LoadAsset(key, ResourceType::Any);
+    if (!same_file_name && file_name(key) == file_name(path)) same_file_name = &key;
+  }
+  if (same_file_name) return LoadAsset(*same_file_name, ResourceType::Any);
+  return Status(StatusCode::not_found, "bundle " + name_ + " holds no asset " + path);
+}
+
 }  // namespace engine

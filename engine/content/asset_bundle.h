@@ -45,6 +45,11 @@ class AssetBundle {
   // The asset with its sub-assets of `type`: the sprites of a sprite atlas asked for as Sprite, else
   // the one asset LoadAsset gives; LoadAsset's failure otherwise.
   Result<std::vector<std::shared_ptr<ContentObject>>> LoadAssetWithSubAssets(const std::string& key, ResourceType type) const;
+  // The asset a path asks for, as its own kind: the entry whose key is `path` or ends with "/" +
+  // `path`, else the first (in archive order) whose file name, the text after its last "/", is the
+  // path's ("Bg.png" and "Res/UI/Bg.png" both find "Assets/Res/UI/Bg.png"). not_found when there is
+  // none.
+  Result<std::shared_ptr<ContentObject>> LoadAssetByPath(const std::string& path) const;
   // Closes the archive; assets loaded from it stay as they are, later loads fail.
   void Unload() { archive_.reset(); }
 

@@ -1,4 +1,4 @@
-// Frame-stepped load tasks, late-bound sprite atlases in both modes, and the built-in path's records.
+// Frame-stepped load tasks, late-bound sprite atlases in both modes, and the built-in and bundle path's records.
 #include "engine/content/sprite_atlas_requests.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -58,16 +58,17 @@ TEST_F(ResTasks, LateBoundAtlasesAreServedSynchronouslyOrThroughARecord) {
   EXPECT_FALSE(record->handler.IsValid()) << "filed under the bare atlas name";
 }
 
-TEST_F(ResTasks, BuiltInRecordsCountRequestsAndSayWhatIsMissing) {
+TEST_F(ResTasks, BuiltInRecordsCountRequestsAndLoadFromThePackagesBundles) {
   EXPECT_EQ(res()->GetAssetInfo(""), nullptr);
   EXPECT_TRUE(log_->Contains("[GetAssetInfo Error]null _path name!!!"));
   Common::Utils::AssetInfo* info = nullptr;
-  EXPECT_EQ(res()->Load("Templates/Canvas", &info), nullptr);
-  res()->Load("Templates/Canvas");
+  std::shared_ptr<engine::ContentObject> english = res()->Load(kEnglish, &info);
+  ASSERT_NE(std::dynamic_pointer_cast<engine::TextAsset>(english), nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<engine::TextAsset>(english)->text(), "English text");
+  EXPECT_EQ(res()->Load(kEnglish), english);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->RefCount(), 2);
-  EXPECT_TRUE(log_->Contains("ResManager.Load Templates/Canvas: the built-in and bundle load path is not available in this build"));
-  EXPECT_EQ(res()->LoadInstantiate("Templates/Canvas"), nullptr);
+  EXPECT_EQ(res()->LoadInstantiate("Assets/Res/Text/Missing.txt"), nullptr);
   EXPECT_TRUE(log_->Contains("Error: null Instantiate _obj"));
   auto text = std::make_shared<engine::TextAsset>(std::string_view("x"));
   EXPECT_NE(res()->Instantiate(text), text) << "a plain copy";
