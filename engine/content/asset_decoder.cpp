@@ -50,9 +50,9 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
       return std::make_shared<ObjectTemplateAsset>(parsed);
     }
     case ResourceType::Texture:
-      return Texture::FromPng(bytes, error);
+      return Texture::FromImageFile(bytes, error);
     case ResourceType::Sprite: {
-      std::shared_ptr<Texture> texture = Texture::FromPng(bytes, error);
+      std::shared_ptr<Texture> texture = Texture::FromImageFile(bytes, error);
       if (!texture) return nullptr;
       texture->SetName(name);
       return Sprite::WholeTexture(texture);
@@ -63,9 +63,9 @@ std::shared_ptr<ContentObject> Decode(const std::string& name, ResourceType type
           if (why) *why = "no source to read it from";
           return nullptr;
         }
-        std::optional<std::vector<std::uint8_t>> png = siblings(key, why);
-        if (!png) return nullptr;
-        std::shared_ptr<Texture> texture = Texture::FromPng(*png, why);
+        std::optional<std::vector<std::uint8_t>> picture = siblings(key, why);
+        if (!picture) return nullptr;
+        std::shared_ptr<Texture> texture = Texture::FromImageFile(*picture, why);
         if (texture) texture->SetName(key);
         return texture;
       };

@@ -47,7 +47,7 @@ ResourceType ResourceTypeForKey(std::string_view key) {
   if (EndsWith(key, ".template.json")) return ResourceType::ObjectTemplate;
   if (EndsWith(key, ".mat.json")) return ResourceType::Material;
   if (EndsWith(key, ".spriteatlas")) return ResourceType::SpriteAtlas;
-  if (EndsWith(key, ".png")) return ResourceType::Texture;
+  if (EndsWith(key, ".png") || EndsWith(key, ".jpg") || EndsWith(key, ".jpeg")) return ResourceType::Texture;
   if (EndsWith(key, ".wav") || EndsWith(key, ".ogg") || EndsWith(key, ".flac")) return ResourceType::AudioClip;
   if (EndsWith(key, ".scene.json")) return ResourceType::Scene;
   if (EndsWith(key, ".anim.json")) return ResourceType::AnimationClip;

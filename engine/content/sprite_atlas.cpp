@@ -21,7 +21,7 @@ bool ReadNumbers(const rapidjson::Value& value, std::size_t count, float* out) {
 }
 
 Status ReadSprite(const std::string& name, const rapidjson::Value& value, const Texture& texture, Rect* rect,
-                  Vector2* pivot) {
+                  Vector2* pivot, Vector4* border) {
   const rapidjson::Value* rect_value = &value;
   if (value.IsObject()) {
     auto r = value.FindMember("rect");
@@ -33,6 +33,14 @@ Status ReadSprite(const std::string& name, const rapidjson::Value& value, const 
       if (!ReadNumbers(p->value, 2, xy)) return Invalid("sprite '" + name + "': \"pivot\" must be [x, y]");
       *pivot = {xy[0], xy[1]};
     }
+    auto b = value.FindMember("border");
+    float lbrt[4];
+    if (b != value.MemberEnd()) {
+      if (!ReadNumbers(b->value, 4, lbrt) || lbrt[0] < 0 || lbrt[1] < 0 || lbrt[2] < 0 || lbrt[3] < 0) {
+        return Invalid("sprite '" + name + "': \"border\" must be [left, bottom, right, top], none negative");
+      }
+      *border = {lbrt[0], lbrt[1], lbrt[2], lbrt[3]};
+    }
   }
   float r[4];
   if (!ReadNumbers(*rect_value, 4, r)) return Invalid("sprite '" + name + "': the rectangle must be [x, y, width, height]");
@@ -40,6 +48,9 @@ Status ReadSprite(const std::string& name, const rapidjson::Value& value, const 
   if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || rect->xMax() > static_cast<float>(texture.width()) ||
       rect->yMax() > static_cast<float>(texture.height())) {
     return Invalid(Format("sprite '{0}' lies outside the {1}x{2} texture", name, texture.width(), texture.height()));
+  }
+  if (border->x + border->z > rect->width || border->y + border->w > rect->height) {
+    return Invalid("sprite '" + name + "': its border is wider or taller than its rectangle");
   }
   return Status();
 }
@@ -65,8 +76,9 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(const std::string& text,
       std::string name = entry.name.GetString();
       Rect rect;
       Vector2 pivot{0.5f, 0.5f};
-      if (Status read = ReadSprite(name, entry.value, *atlas->texture_, &rect, &pivot); !read) return read;
-      auto sprite = std::make_shared<Sprite>(atlas->texture_, rect, pivot);
+      Vector4 border;
+      if (Status read = ReadSprite(name, entry.value, *atlas->texture_, &rect, &pivot, &border); !read) return read;
+      auto sprite = std::make_shared<Sprite>(atlas->texture_, rect, pivot, border);
       sprite->SetName(name);
       atlas->sprites_[name] = std::move(sprite);
     }

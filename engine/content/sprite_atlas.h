@@ -2,12 +2,14 @@
 //
 //   { "texture": "Assets/Res/UI/Icons.png",
 //     "sprites": { "close": [0, 0, 32, 32],
-//                  "open":  { "rect": [32, 0, 32, 32], "pivot": [0.5, 0] } } }
+//                  "open":  { "rect": [32, 0, 32, 32], "pivot": [0.5, 0] },
+//                  "panel": { "rect": [0, 32, 24, 24], "border": [8, 8, 8, 8] } } }
 //
-// "texture" is the content key of the picture, which a bundle keeps beside the atlas. A sprite is
-// [x, y, width, height] in pixels from the texture's lower-left corner, or an object with that
-// "rect" and an optional "pivot" (0..1 of the rectangle, default [0.5, 0.5]). Rectangles must lie
-// inside the texture.
+// "texture" is the content key of the picture (PNG or JPEG), which a bundle keeps beside the atlas.
+// A sprite is [x, y, width, height] in pixels from the texture's lower-left corner, or an object with
+// that "rect", an optional "pivot" (0..1 of the rectangle, default [0.5, 0.5]) and an optional
+// "border" (pixels kept unstretched when the sprite is drawn sliced: left, bottom, right, top).
+// Rectangles must lie inside the texture, and borders inside their rectangle.
 #pragma once
 
 #include <functional>

@@ -42,8 +42,8 @@ Texture::Texture(int width, int height, TextureFormat format) : format_(format) 
   DropAlphaIfOpaqueFormat();
 }
 
-std::shared_ptr<Texture> Texture::FromPng(std::span<const std::uint8_t> bytes, std::string* error) {
-  Result<RgbaImage> image = DecodePng(bytes);
+std::shared_ptr<Texture> Texture::FromImageFile(std::span<const std::uint8_t> bytes, std::string* error) {
+  Result<RgbaImage> image = LooksLikeJpeg(bytes) ? DecodeJpeg(bytes) : DecodePng(bytes);
   if (!image) {
     if (error) *error = image.message();
     return nullptr;

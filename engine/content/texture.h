@@ -36,8 +36,9 @@ class Texture : public ContentObject {
   // width × height pixels of opaque black (transparent black with alpha formats); a negative size
   // counts as 0. More than kMaxPngPixels pixels is std::invalid_argument.
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
-  // A PNG file's picture; none (with the decoder's reason in *error) when it does not decode.
-  static std::shared_ptr<Texture> FromPng(std::span<const std::uint8_t> bytes, std::string* error);
+  // A PNG or JPEG file's picture (told apart by their first bytes); none (with the decoder's reason in
+  // *error) when it does not decode.
+  static std::shared_ptr<Texture> FromImageFile(std::span<const std::uint8_t> bytes, std::string* error);
 
   // Rows from the top of the picture down, 4 bytes a pixel; an RGB24 texture keeps alpha 255.
   const RgbaImage& image() const { return image_; }

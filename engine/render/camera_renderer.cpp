@@ -23,6 +23,7 @@ void PaintCameraView(Painter& painter, const Camera& camera, bool clear_backgrou
   painter.PushClip(camera.pixelRect());
   if (clear_background) painter.Clear(camera.backgroundColor());
   PaintWorld(painter, camera);
+  PaintCameraCanvases(painter, camera);
   painter.PopClip();
 }
 
@@ -39,7 +40,7 @@ RgbaImage RenderCamera(Camera& camera, int width, int height) {
       if (overlay->isActiveAndEnabled()) PaintCameraView(painter, *overlay, /*clear_background=*/false);
     }
   }
-  PaintCanvases(painter);
+  PaintOverlayCanvases(painter);
   return painter.TakeImage();
 }
 

@@ -1,8 +1,9 @@
 // Software drawing of what a camera sees (cairo for shapes and pictures, pango for text).
 //
-// RenderCamera draws the camera's background colour and the world sprite and mesh renderers it sees
-// (engine/render/world_painter.h), then each live camera of its overlay stack over that, then the
-// interface canvases on top of everything (engine/render/canvas_painter.h). The result depends only
+// RenderCamera draws the camera's background colour, the world sprite and mesh renderers it sees
+// (engine/render/world_painter.h) and the canvases drawn in its picture, then each live camera of its
+// overlay stack over that the same way, then the overlay canvases on top of everything
+// (engine/render/canvas_painter.h). The result depends only
 // on the scene: anti-aliasing, font hinting and metrics are pinned so the same scene gives the same
 // pixels.
 #pragma once

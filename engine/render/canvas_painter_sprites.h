@@ -1,6 +1,6 @@
 // The sprites interface images draw. An Image names its sprite (Image::sprite()); this engine's
-// table says which sprite a name stands for. A name the table does not hold draws the image's
-// colour only.
+// table says which sprite a name stands for, before the atlas sprite the image was delivered
+// (Image::atlasSprite()). A name standing for neither draws the image's colour only.
 #pragma once
 
 #include <map>

@@ -1,7 +1,7 @@
 // The looks of the interface components.
 //
-// Images and texts draw what they hold; a text is centred both ways in its rectangle and wraps at
-// its width. Sliders, toggles, input fields and drop-downs carry no
+// Images and texts draw what they hold; a text sits in its rectangle at its alignment, wrapping or
+// not as its overflow fields say. Sliders, toggles, input fields and drop-downs carry no
 // graphics of their own, so they draw a fixed plain look: a track with a fill for the value, a box
 // with a mark when on, a box with the text or the selected option.
 #include "engine/render/canvas_painter_widgets.h"
@@ -28,6 +28,7 @@ constexpr float kBoxInset = 0.2f;      // a toggle's mark inset, as a share of t
 void PaintImage(Painter& painter, const Image& image, const ElementFrame& frame) {
   std::shared_ptr<const Sprite> sprite =
       image.sprite().empty() ? nullptr : InterfaceSprites::Current().Find(image.sprite());
+  if (!sprite) sprite = image.atlasSprite();
   DrawSprite(painter, sprite.get(), frame.rect, image.color(), frame.scale, image.fillAmount());
 }
 
@@ -38,6 +39,17 @@ TextStyle StyleFor(const Painter& painter, const ElementFrame& frame, float font
   style.unitScale = frame.scale.y * painter.verticalScale();
   style.color = color;
   style.horizontal = horizontal;
+  return style;
+}
+
+TextStyle StyleFor(const Painter& painter, const ElementFrame& frame, const Text& text) {
+  constexpr HorizontalAlign kHorizontal[] = {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right};
+  constexpr VerticalAlign kVertical[] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
+  TextStyle style = StyleFor(painter, frame, static_cast<float>(text.fontSize()), text.color(),
+                             kHorizontal[HorizontalPart(text.alignment())]);
+  style.vertical = kVertical[VerticalPart(text.alignment())];
+  style.wrap = text.horizontalOverflow() == HorizontalWrapMode::Wrap;
+  style.wholeLinesOnly = text.verticalOverflow() == VerticalWrapMode::Truncate;
   return style;
 }
 
@@ -75,8 +87,7 @@ void PaintWidget(Painter& painter, const Component& component, const ElementFram
   if (const auto* image = dynamic_cast<const Image*>(&component)) {
     PaintImage(painter, *image, frame);
   } else if (const auto* text = dynamic_cast<const Text*>(&component)) {
-    DrawText(painter, text->text(), frame.rect,
-             StyleFor(painter, frame, static_cast<float>(text->fontSize()), text->color(), HorizontalAlign::Center));
+    DrawText(painter, text->text(), frame.rect, StyleFor(painter, frame, *text));
   } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
     PaintSlider(painter, *slider, frame);
   } else if (const auto* toggle = dynamic_cast<const Toggle*>(&component)) {

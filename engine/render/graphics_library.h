@@ -33,6 +33,7 @@
   X(Cairo, cairo_font_options_set_hint_metrics)         \
   X(Cairo, cairo_font_options_set_hint_style)           \
   X(Cairo, cairo_font_options_set_subpixel_order)       \
+  X(Cairo, cairo_identity_matrix)                       \
   X(Cairo, cairo_image_surface_create)                  \
   X(Cairo, cairo_image_surface_create_for_data)         \
   X(Cairo, cairo_image_surface_get_data)                \
@@ -52,13 +53,13 @@
   X(Cairo, cairo_restore)                               \
   X(Cairo, cairo_save)                                  \
   X(Cairo, cairo_set_antialias)                         \
+  X(Cairo, cairo_set_matrix)                            \
   X(Cairo, cairo_set_operator)                          \
   X(Cairo, cairo_set_source)                            \
   X(Cairo, cairo_set_source_rgba)                       \
   X(Cairo, cairo_surface_destroy)                       \
   X(Cairo, cairo_surface_flush)                         \
   X(Cairo, cairo_surface_mark_dirty)                    \
-  X(Cairo, cairo_transform)                             \
   X(Pango, pango_attr_list_unref)                       \
   X(Pango, pango_context_set_round_glyph_positions)     \
   X(Pango, pango_font_description_free)                 \

@@ -1,6 +1,7 @@
 // Pango layout over a pinned font set.
 #include "engine/render/painter_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -83,6 +84,21 @@ void SetContent(PangoLayout* layout, std::string_view rich_text, float unit_scal
   }
 }
 
+// The height in pixels of the layout's first lines that fit within max_height whole.
+int WholeLinesHeight(PangoLayout* layout, double max_height) {
+  const double limit = max_height * PANGO_SCALE;
+  int fitted = 0;
+  PangoLayoutIter* line = pango_layout_get_iter(layout);
+  do {
+    int top = 0, bottom = 0;
+    pango_layout_iter_get_line_yrange(line, &top, &bottom);
+    if (bottom > limit) break;
+    fitted = bottom;
+  } while (pango_layout_iter_next_line(line));
+  pango_layout_iter_free(line);
+  return static_cast<int>(std::ceil(fitted / static_cast<double>(PANGO_SCALE)));
+}
+
 }  // namespace
 
 void DrawText(Painter& painter, std::string_view rich_text, const Rect& screen_rect, const TextStyle& style) {
@@ -107,6 +123,7 @@ void DrawText(Painter& painter, std::string_view rich_text, const Rect& screen_r
 
   int text_width = 0, text_height = 0;
   pango_layout_get_pixel_size(layout, &text_width, &text_height);
+  if (style.wholeLinesOnly) text_height = std::min(text_height, WholeLinesHeight(layout, box.height));
   double x = box.x, y = box.y;
   if (!style.wrap || box.width <= 0) {
     // An unwrapped layout has no width to align in: place its block by hand.
@@ -117,6 +134,10 @@ void DrawText(Painter& painter, std::string_view rich_text, const Rect& screen_r
   if (style.vertical == VerticalAlign::Bottom) y += box.height - text_height;
 
   cairo_save(cr);
+  if (style.wholeLinesOnly) {
+    cairo_rectangle(cr, x - box.width - text_width, y, 3.0 * (box.width + text_width), text_height);
+    cairo_clip(cr);
+  }
   cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

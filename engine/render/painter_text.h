@@ -25,10 +25,12 @@ struct TextStyle {
   HorizontalAlign horizontal = HorizontalAlign::Center;
   VerticalAlign vertical = VerticalAlign::Middle;
   bool wrap = true;      // break lines at the rectangle's width; otherwise overflow sideways
+  bool wholeLinesOnly = false;  // draw only the lines that fit the rectangle's height whole
 };
 
 // Rich text (engine/render/painter_markup.h) inside a rectangle of screen pixels. Lines beyond the
-// rectangle's height overflow it, as the interface's texts do. Text whose markup pango refuses is
+// rectangle's height overflow it, as the interface's texts do, unless style.wholeLinesOnly: then the
+// block is the lines that fit, placed as if they were all the text. Text whose markup pango refuses is
 // drawn as it stands.
 void DrawText(Painter& painter, std::string_view rich_text, const Rect& screen_rect, const TextStyle& style);
 

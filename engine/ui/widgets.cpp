@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/sprite_atlas_requests.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -97,6 +99,28 @@ void Text::ReadFields(const FieldReader& f) {
   text_ = f.String("text", text_);
   font_size_ = f.Int("fontSize", font_size_);
   color_ = f.Colour("color", color_);
+  alignment_ = ReadTextAnchor(f, "alignment", alignment_);
+  horizontal_overflow_ = ReadHorizontalWrapMode(f, "horizontalOverflow", horizontal_overflow_);
+  vertical_overflow_ = ReadVerticalWrapMode(f, "verticalOverflow", vertical_overflow_);
+}
+
+void Image::SetSprite(std::string sprite) {
+  sprite_ = std::move(sprite);
+  RequestSprite();
+}
+
+void Image::RequestSprite() {
+  atlas_sprite_.reset();
+  const size_t slash = sprite_.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == sprite_.size()) return;
+  const std::string wanted = sprite_;
+  // The atlas may come later: by then the image may be gone or name another sprite.
+  Ref<Image> self = this;
+  SpriteAtlasRequests::Request(wanted.substr(0, slash), [self, wanted, slash](std::shared_ptr<SpriteAtlas> atlas) {
+    Image* image = self.get();
+    if (!image || !atlas || image->sprite_ != wanted) return;
+    image->atlas_sprite_ = atlas->GetSprite(wanted.substr(slash + 1));
+  });
 }
 
 void Image::SetFillAmount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }

@@ -2,6 +2,7 @@
 // images. They hold state and raise events; drawing is not done here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "engine/math/vector.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
+
+class Sprite;
 
 // Base of widgets the player can operate; a widget that is not interactable or not active and
 // enabled ignores the player.
@@ -108,7 +112,8 @@ class Dropdown : public Selectable {
   std::vector<std::string> options_;
 };
 
-// Not a raycast target unless its template or a script makes it one.
+// Not a raycast target unless its template or a script makes it one. Laid out centred both ways,
+// wrapping at its width and running past its height, unless its template or a script says otherwise.
 class Text : public Graphic {
   ENGINE_COMPONENT("Text")
 
@@ -120,33 +125,51 @@ class Text : public Graphic {
   void SetFontSize(int size) { font_size_ = size; }
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
+  TextAnchor alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor anchor) { alignment_ = anchor; }
+  HorizontalWrapMode horizontalOverflow() const { return horizontal_overflow_; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontal_overflow_ = mode; }
+  VerticalWrapMode verticalOverflow() const { return vertical_overflow_; }
+  void SetVerticalOverflow(VerticalWrapMode mode) { vertical_overflow_ = mode; }
   void ReadFields(const FieldReader& fields) override;
 
  private:
   std::string text_;
   int font_size_ = 14;
   Color color_;
+  TextAnchor alignment_ = TextAnchor::MiddleCenter;
+  HorizontalWrapMode horizontal_overflow_ = HorizontalWrapMode::Wrap;
+  VerticalWrapMode vertical_overflow_ = VerticalWrapMode::Overflow;
 };
 
-// A raycast target unless its template or a script says otherwise.
+// A raycast target unless its template or a script says otherwise. Its sprite is a name: a name
+// "<atlas>/<sprite>" stands for that sprite of the sprite atlas of that name, asked of the content
+// systems (engine/content/sprite_atlas_requests.h) when the image wakes and whenever a script names
+// another sprite; it draws once delivered.
 class Image : public Graphic {
   ENGINE_COMPONENT("Image")
 
  public:
   Image() : Graphic(/*raycast_target=*/true) {}
+  void Awake() override { RequestSprite(); }
   Color color() const { return color_; }
   void SetColor(Color c) { color_ = c; }
   // Fill amount 0..1 (progress bars).
   float fillAmount() const { return fill_amount_; }
   void SetFillAmount(float amount);
   const std::string& sprite() const { return sprite_; }
-  void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::string sprite);
+  // The atlas sprite the name stands for, once delivered; nullptr before, or for other names.
+  const std::shared_ptr<const Sprite>& atlasSprite() const { return atlas_sprite_; }
   void ReadFields(const FieldReader& fields) override;
 
  private:
+  void RequestSprite();
+
   Color color_;
   float fill_amount_ = 1;
   std::string sprite_;
+  std::shared_ptr<const Sprite> atlas_sprite_;
 };
 
 }  // namespace engine

@@ -35,7 +35,9 @@
 //                        TransformPoint(v), InverseTransformPoint(v)
 //   engine.RectTransform anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot (engine.Vector2)
 //                        get/set; rect (engine.Rect)
-//   engine.Canvas        sortingOrder (get/set)
+//   engine.Canvas        sortingOrder, renderMode (engine.RenderMode), worldCamera (engine.Camera or
+//                        nil), planeDistance (get/set)
+//   engine.RenderMode    ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace
 //   engine.CanvasScaler  scaleFactor
 //   engine.Selectable    interactable (get/set); the base of the widgets below
 //   engine.Button        onClick (event), Click() (a player's click: false when not operable)
@@ -45,7 +47,11 @@
 //                        onValueChanged
 //   engine.Dropdown      value (get/set: clamped), options (get/set), onValueChanged
 //   engine.InputField    text (get/set), onValueChanged, onEndEdit
-//   engine.Text          text, fontSize, color (engine.Color), get/set
+//   engine.Text          text, fontSize, color (engine.Color), alignment (engine.TextAnchor),
+//                        horizontalOverflow (engine.HorizontalWrapMode), verticalOverflow
+//                        (engine.VerticalWrapMode), get/set
+//   engine.TextAnchor    UpperLeft ... LowerRight, the nine places of a text in its rectangle
+//   engine.HorizontalWrapMode Wrap, Overflow; engine.VerticalWrapMode Truncate, Overflow
 //   engine.Image         color, fillAmount (0..1), sprite, get/set
 //   engine.AudioSource   clip (an engine.AudioClip; set stops), loop, volume (0..1), spatialBlend (0..1),
 //                        mute, time (seconds) get/set; isPlaying; Play(), Stop(), Pause(), UnPause(),

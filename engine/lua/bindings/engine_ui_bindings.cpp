@@ -1,4 +1,10 @@
-// Script surface of interface elements: engine.Canvas, the widgets and their events, Text and Image.
+// Script surface of interface elements: engine.Canvas, the widgets and their events, Text and Image,
+// with the engine.RenderMode, engine.TextAnchor, engine.HorizontalWrapMode and engine.VerticalWrapMode
+// values.
+#include <stdexcept>
+#include <string>
+
+#include "engine/camera/camera.h"
 #include "engine/lua/bindings/engine_bindings.h"
 #include "engine/lua/class_builder.h"
 #include "engine/lua/math_records.h"
@@ -8,13 +14,71 @@
 
 namespace engine::lua::bindings {
 
+namespace {
+// The script types of the value tables.
+struct RenderModeValues {};
+struct TextAnchorValues {};
+struct HorizontalWrapModeValues {};
+struct VerticalWrapModeValues {};
+
+// A script's number for an enumeration of `count` values from 0; anything else is an error naming the member.
+template <typename Enum>
+Enum EnumFromScript(int value, int count, const char* member) {
+  if (value < 0 || value >= count) {
+    throw std::invalid_argument(std::string(member) + ": unknown value " + std::to_string(value));
+  }
+  return static_cast<Enum>(value);
+}
+
+void RegisterTextLayoutValues(engine::lua::Registry& registry) {
+  registry.Class<TextAnchorValues>("engine.TextAnchor")
+      .Constant("UpperLeft", static_cast<int>(TextAnchor::UpperLeft))
+      .Constant("UpperCenter", static_cast<int>(TextAnchor::UpperCenter))
+      .Constant("UpperRight", static_cast<int>(TextAnchor::UpperRight))
+      .Constant("MiddleLeft", static_cast<int>(TextAnchor::MiddleLeft))
+      .Constant("MiddleCenter", static_cast<int>(TextAnchor::MiddleCenter))
+      .Constant("MiddleRight", static_cast<int>(TextAnchor::MiddleRight))
+      .Constant("LowerLeft", static_cast<int>(TextAnchor::LowerLeft))
+      .Constant("LowerCenter", static_cast<int>(TextAnchor::LowerCenter))
+      .Constant("LowerRight", static_cast<int>(TextAnchor::LowerRight));
+  registry.Class<HorizontalWrapModeValues>("engine.HorizontalWrapMode")
+      .Constant("Wrap", static_cast<int>(HorizontalWrapMode::Wrap))
+      .Doc("lines break at the rectangle's width")
+      .Constant("Overflow", static_cast<int>(HorizontalWrapMode::Overflow))
+      .Doc("lines run past the rectangle's sides");
+  registry.Class<VerticalWrapModeValues>("engine.VerticalWrapMode")
+      .Constant("Truncate", static_cast<int>(VerticalWrapMode::Truncate))
+      .Doc("only the lines that fit the rectangle's height whole are shown")
+      .Constant("Overflow", static_cast<int>(VerticalWrapMode::Overflow))
+      .Doc("every line is shown, past the rectangle's top and bottom");
+}
+}  // namespace
+
 void RegisterEngineUiApi(engine::lua::Registry& registry) {
   using engine::Component;
+  RegisterTextLayoutValues(registry);
 
-  registry.Class<engine::Canvas>("engine.Canvas")
+  using engine::Canvas;
+  registry.Class<RenderModeValues>("engine.RenderMode")
+      .Constant("ScreenSpaceOverlay", static_cast<int>(RenderMode::ScreenSpaceOverlay))
+      .Doc("drawn over every camera's picture, covering the screen")
+      .Constant("ScreenSpaceCamera", static_cast<int>(RenderMode::ScreenSpaceCamera))
+      .Doc("drawn in its world camera's picture, covering that camera's part of the screen")
+      .Constant("WorldSpace", static_cast<int>(RenderMode::WorldSpace))
+      .Doc("its rectangle placed in the world, drawn by the cameras whose culling mask has its layer");
+  registry.Class<Canvas>("engine.Canvas")
       .Base<Component>()
-      .Property("sortingOrder", &engine::Canvas::sortingOrder, &engine::Canvas::SetSortingOrder)
-      .Doc("the canvas's drawing order among canvases (stored; nothing is drawn headless)");
+      .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
+      .Doc("the canvas's drawing order among the canvases drawn in the same picture")
+      .Property("renderMode", [](const Canvas& c) { return static_cast<int>(c.renderMode()); },
+                [](Canvas& c, int mode) {
+                  c.SetRenderMode(EnumFromScript<RenderMode>(mode, kRenderModeCount, "engine.Canvas.renderMode"));
+                })
+      .Doc("an engine.RenderMode (ScreenSpaceOverlay unless the template sets it)")
+      .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
+      .Doc("the engine.Camera a screen-space camera canvas is drawn by; nil: drawn as an overlay")
+      .Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance)
+      .Doc("how far in front of its world camera a screen-space camera canvas stands (100 unless set)");
   registry.Class<engine::CanvasScaler>("engine.CanvasScaler")
       .Base<Component>()
       .Getter("scaleFactor", &engine::CanvasScaler::scaleFactor)
@@ -89,7 +153,22 @@ void RegisterEngineUiApi(engine::lua::Registry& registry) {
       .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
       .Doc("the font size (14 unless the template sets it)")
       .Property("color", &Text::color, &Text::SetColor)
-      .Doc("the text's colour (engine.Color)");
+      .Doc("the text's colour (engine.Color)")
+      .Property("alignment", [](const Text& t) { return static_cast<int>(t.alignment()); },
+                [](Text& t, int anchor) {
+                  t.SetAlignment(EnumFromScript<TextAnchor>(anchor, kTextAnchorCount, "engine.Text.alignment"));
+                })
+      .Doc("where the text sits in its rectangle: an engine.TextAnchor (MiddleCenter unless the template sets it)")
+      .Property("horizontalOverflow", [](const Text& t) { return static_cast<int>(t.horizontalOverflow()); },
+                [](Text& t, int mode) {
+                  t.SetHorizontalOverflow(EnumFromScript<HorizontalWrapMode>(mode, 2, "engine.Text.horizontalOverflow"));
+                })
+      .Doc("engine.HorizontalWrapMode.Wrap (unless the template sets it) or Overflow")
+      .Property("verticalOverflow", [](const Text& t) { return static_cast<int>(t.verticalOverflow()); },
+                [](Text& t, int mode) {
+                  t.SetVerticalOverflow(EnumFromScript<VerticalWrapMode>(mode, 2, "engine.Text.verticalOverflow"));
+                })
+      .Doc("engine.VerticalWrapMode.Overflow (unless the template sets it) or Truncate");
 
   using engine::Image;
   registry.Class<Image>("engine.Image")
@@ -99,7 +178,8 @@ void RegisterEngineUiApi(engine::lua::Registry& registry) {
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Doc("how much of the image is filled, 0 to 1 (progress bars); set is clamped")
       .Property("sprite", &Image::sprite, &Image::SetSprite)
-      .Doc("the sprite's name (a text; nothing is loaded)");
+      .Doc("the sprite's name; \"<atlas>/<sprite>\" names a sprite of that sprite atlas, asked of the content "
+           "systems when set (it draws once the atlas is delivered)");
 }
 
 }  // namespace engine::lua::bindings

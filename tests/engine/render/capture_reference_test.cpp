@@ -12,20 +12,8 @@ namespace {
 
 using engine::Color32;
 
-// 12 × 12 pixels with a 4-pixel border: red corners, green top and bottom edges, yellow sides and a
-// blue centre, so each of the nine slices shows where it lands.
 std::shared_ptr<engine::Sprite> SlicedPanel() {
-  auto texture = std::make_shared<engine::Texture>(12, 12);
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      const bool side_x = x < 4 || x >= 8, side_y = y < 4 || y >= 8;
-      texture->SetPixel32(x, y, side_x && side_y ? Color32{220, 40, 40, 255}
-                                : side_y         ? Color32{40, 200, 60, 255}
-                                : side_x         ? Color32{230, 210, 40, 255}
-                                                 : Color32{40, 80, 220, 255});
-    }
-  }
-  return std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 12, 12}, engine::Vector2{0.5f, 0.5f},
+  return std::make_shared<engine::Sprite>(NineSliceTexture(), engine::Rect{0, 0, 12, 12}, engine::Vector2{0.5f, 0.5f},
                                           engine::Vector4{4, 4, 4, 4});
 }
 

@@ -45,6 +45,20 @@ std::shared_ptr<engine::Texture> Solid(int width, int height, engine::Color32 co
   return texture;
 }
 
+std::shared_ptr<engine::Texture> NineSliceTexture() {
+  auto texture = std::make_shared<engine::Texture>(12, 12);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool side_x = x < 4 || x >= 8, side_y = y < 4 || y >= 8;
+      texture->SetPixel32(x, y, side_x && side_y ? engine::Color32{220, 40, 40, 255}
+                                : side_y         ? engine::Color32{40, 200, 60, 255}
+                                : side_x         ? engine::Color32{230, 210, 40, 255}
+                                                 : engine::Color32{40, 80, 220, 255});
+    }
+  }
+  return texture;
+}
+
 engine::Color32 PixelAt(const engine::RgbaImage& image, int x, int y) {
   const std::uint8_t* p = image.pixels.data() + (static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4;
   return {p[0], p[1], p[2], p[3]};

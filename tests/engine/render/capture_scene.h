@@ -37,6 +37,9 @@ class CaptureScene : public testsupport::EngineTest {
 
 // A width × height texture of one colour.
 std::shared_ptr<engine::Texture> Solid(int width, int height, engine::Color32 color);
+// 12 × 12 pixels meant to be cut with a 4-pixel border: red corners, green top and bottom edges,
+// yellow sides and a blue centre, so each of the nine slices shows where it lands.
+std::shared_ptr<engine::Texture> NineSliceTexture();
 // The pixel at screen point (x, y), origin at the lower left.
 engine::Color32 PixelAt(const engine::RgbaImage& image, int x, int y);
 

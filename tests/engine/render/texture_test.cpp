@@ -1,5 +1,5 @@
 // Textures: pixel formats and coordinates, PNG round trips, JPEG decoding (files made here with
-// libjpeg) and pictures that do not decode.
+// libjpeg), .jpg and .jpeg content keys, and pictures that do not decode.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,9 @@
 
 #include <jpeglib.h>
 
+#include "engine/content/asset_decoder.h"
+#include "engine/content/resource_type.h"
+#include "engine/content/sprite_atlas.h"
 #include "engine/content/texture.h"
 
 namespace {
@@ -136,6 +139,33 @@ TEST(TextureTest, JpegDecodesToItsSizeAndColours) {
     ExpectNear(c.expected, texture.GetPixel32(0, 0), 3);
     ExpectNear(c.expected, texture.GetPixel32(16, 8), 3);
   }
+}
+
+// Content keys ending in .jpg or .jpeg are textures as .png ones are: as a texture, a sprite and the
+// picture under an atlas; a PNG under a .jpg key still reads (the bytes decide the decoder).
+TEST(TextureTest, JpegContentKeysDecodeAsTexturesSpritesAndAtlasPictures) {
+  const std::vector<std::uint8_t> jpeg = MakeJpeg(8, 6, {30, 160, 220, 255});
+  for (const char* key : {"Assets/Res/Photo.jpg", "Assets/Res/Photo.jpeg"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(engine::ResourceType::Texture, engine::ResourceTypeForKey(key));
+    auto texture = engine::DecodeAsset(key, engine::ResourceType::Any, jpeg, nullptr);
+    ASSERT_TRUE(texture) << texture.message();
+    EXPECT_EQ(8, std::static_pointer_cast<Texture>(*texture)->width());
+    auto sprite = engine::DecodeAsset(key, engine::ResourceType::Sprite, jpeg, nullptr);
+    ASSERT_TRUE(sprite) << sprite.message();
+    EXPECT_EQ(6, std::static_pointer_cast<engine::Sprite>(*sprite)->rect().height);
+  }
+  const std::string atlas_text = R"({"texture": "Assets/Res/Icons.jpg", "sprites": {"icon": [0, 0, 4, 4]}})";
+  auto atlas = engine::DecodeAsset("Assets/Res/Icons.spriteatlas", engine::ResourceType::Any,
+                                   {reinterpret_cast<const std::uint8_t*>(atlas_text.data()), atlas_text.size()},
+                                   [&](const std::string&, std::string*) { return std::optional(jpeg); });
+  ASSERT_TRUE(atlas) << atlas.message();
+  ExpectNear({30, 160, 220, 255}, std::static_pointer_cast<engine::SpriteAtlas>(*atlas)->texture()->GetPixel32(1, 1), 3);
+
+  Texture png_source(3, 2);
+  auto png_under_jpg = engine::DecodeAsset("Assets/Res/Odd.jpg", engine::ResourceType::Any, png_source.EncodeToPNG(), nullptr);
+  ASSERT_TRUE(png_under_jpg) << png_under_jpg.message();
+  EXPECT_EQ(3, std::static_pointer_cast<Texture>(*png_under_jpg)->width());
 }
 
 TEST(TextureTest, BadBytesLeaveTheTextureAndSayWhy) {
