@@ -60,11 +60,11 @@ void ColorEraser::Update() {
   const engine::Vector3 mouse = engine::Input::mousePosition();
   const engine::Vector2 p{mouse.x, mouse.y};
   if (engine::Input::GetMouseButtonDown(0)) {
-    penultPos = p;
+    BeginStroke(p);
   } else if (engine::Input::GetMouseButton(0)) {
     MoveTo(p);
   } else if (engine::Input::GetMouseButtonUp(0)) {
-    twoPoints = false;
+    EndStroke();
   }
 }
 

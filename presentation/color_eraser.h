@@ -56,8 +56,11 @@ class ColorEraser : public engine::Component {
   // the card is unfinished, so it can be scratched again.
   void Reset();
 
-  // The move step for pointer position p in screen pixels (Update calls it while the button is held).
+  // The pointer steps Update takes for the primary button, positions in screen pixels: pressed at
+  // p, the move step while held, released.
+  void BeginStroke(engine::Vector2 p) { penultPos = p; }
   void MoveTo(engine::Vector2 p);
+  void EndStroke() { twoPoints = false; }
 
   bool isFinish() const { return isFinish_; }
   float textureLength() const { return textureLength_; }
