@@ -16,9 +16,9 @@
 
 namespace engine {
 
-inline constexpr std::array<const char*, 12> kBuiltinExtensions = {
-    ".template.json", ".scene.json", ".mat.json", ".anim.json", ".spriteatlas", ".png",
-    ".wav",           ".ogg",        ".flac",     ".txt",       ".json",        ".bytes"};
+inline constexpr std::array<const char*, 14> kBuiltinExtensions = {
+    ".template.json", ".scene.json", ".mat.json", ".anim.json", ".spriteatlas", ".png", ".jpg",
+    ".jpeg",          ".wav",        ".ogg",      ".flac",      ".txt",         ".json", ".bytes"};
 
 // The asset now: not_found when no file matches (or no resources folder is set), refused_path for a path that leaves the folder,
 // invalid_data naming the file when it does not decode.
