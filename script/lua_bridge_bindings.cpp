@@ -40,7 +40,9 @@ void RegisterLuaBridgeApi(engine::lua::Registry& registry) {
       .Static("New", [](std::string key, float value) { return std::make_shared<LuaKeyValue>(std::move(key), value); })
       .Doc("a pair of a name and a number, for a LuaBridge's LuaKV")
       .Property("Key", &LuaKeyValue::Key, [](LuaKeyValue& kv, std::string key) { kv.SetKey(std::move(key)); })
-      .Property("Value", &LuaKeyValue::Value, &LuaKeyValue::SetValue);
+      .Doc("the name LinkValue receives")
+      .Property("Value", &LuaKeyValue::Value, &LuaKeyValue::SetValue)
+      .Doc("the number LinkValue receives (32-bit)");
 
   registry.Class<LuaBridge>("Framework.Lua.LuaBridge")
       .Base<engine::Component>()
