@@ -16,7 +16,12 @@ struct ContactOther {
 
 class ContactReceiver {
  public:
-  virtual ~ContactReceiver() = default;
+  ContactReceiver() { ++live_count_; }
+  ContactReceiver(const ContactReceiver&) { ++live_count_; }
+  ContactReceiver& operator=(const ContactReceiver&) = default;
+  virtual ~ContactReceiver() { --live_count_; }
+  // Receivers alive in the process (main thread only): with none, the fixed step skips contacts.
+  static int liveCount() { return live_count_; }
 
   // Two solid colliders began to touch, still touch, or came apart.
   virtual void OnCollisionEnter(const ContactOther& /*other*/) {}
@@ -26,6 +31,9 @@ class ContactReceiver {
   virtual void OnTriggerEnter(const ContactOther& /*other*/) {}
   virtual void OnTriggerStay(const ContactOther& /*other*/) {}
   virtual void OnTriggerExit(const ContactOther& /*other*/) {}
+
+ private:
+  static inline int live_count_ = 0;
 };
 
 }  // namespace engine

@@ -55,6 +55,13 @@ std::vector<TouchingPair> CollisionWorld::TouchingPairs() {
   return touching;
 }
 
-void CollisionWorld::StepContacts() { contacts_.Step(TouchingPairs()); }
+void CollisionWorld::StepContacts() {
+  // Nobody to tell and nothing to end: the step only keeps the world in line for ray casts.
+  if (ContactReceiver::liveCount() == 0 && contacts_.contactCount() == 0) {
+    Sync();
+    return;
+  }
+  contacts_.Step(TouchingPairs());
+}
 
 }  // namespace engine
