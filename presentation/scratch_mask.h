@@ -17,7 +17,8 @@ namespace Common::Utils {
 void SetMaskAlpha(engine::Texture& mask, std::uint8_t alpha);
 // Erases the square of the given side whose lower-left corner is at (left, bottom) in mask pixels:
 // columns from the truncated left edge up to, not including, the truncated right edge (rows
-// likewise), only those inside the mask. Returns how many pixels were not erased before.
+// likewise), only those inside the mask. Returns how many pixels were not erased before (0 for an
+// RGB24 mask, which has no alpha to erase).
 int EraseSquare(engine::Texture& mask, engine::Vector2 lower_left, int side);
 // Pixels whose alpha is 0.
 int CountErased(const engine::Texture& mask);
