@@ -6,6 +6,11 @@
 
 namespace engine {
 
+void NoteSlotTable(const std::uint32_t* generations, std::uint32_t count) {
+  Object::slot_generations_ = generations;
+  Object::slot_count_ = count;
+}
+
 namespace {
 std::unordered_map<ObjectId, Object*>& Table() {
   static std::unordered_map<ObjectId, Object*> table;
@@ -32,6 +37,7 @@ ObjectHandle TakeSlot() {
   } else {
     slot = static_cast<std::uint32_t>(slots.generations.size());
     slots.generations.push_back(0);
+    NoteSlotTable(slots.generations.data(), static_cast<std::uint32_t>(slots.generations.size()));
   }
   const std::uint32_t generation = ++slots.generations[slot];  // even (free) to odd (taken)
   return {slot, generation};
@@ -53,10 +59,6 @@ Object::~Object() {
   }
 }
 
-bool Object::IsAlive(ObjectHandle handle) {
-  const std::vector<std::uint32_t>& generations = TheSlots().generations;
-  return handle.generation != 0 && handle.slot < generations.size() && generations[handle.slot] == handle.generation;
-}
 
 Object* Object::FindById(ObjectId id) {
   auto it = Table().find(id);

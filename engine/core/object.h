@@ -31,8 +31,11 @@ class Object {
   // The live object with this id, or nullptr. Ids are never reused within a process.
   static Object* FindById(ObjectId id);
   ObjectHandle handle() const { return handle_; }
-  // Whether the object `handle` was taken from is alive: two array reads.
-  static bool IsAlive(ObjectHandle handle);
+  // Whether the object `handle` was taken from is alive: two reads, inline (every weak reference and
+  // tween asks it on every use).
+  static bool IsAlive(ObjectHandle handle) {
+    return handle.generation != 0 && handle.slot < slot_count_ && slot_generations_[handle.slot] == handle.generation;
+  }
 
  private:
   friend class GameObject;
@@ -43,6 +46,12 @@ class Object {
   ObjectId id_;
   ObjectHandle handle_;
   bool alive_ = true;
+
+  // The slots' generations as IsAlive reads them, kept in step by object.cpp whenever the slot table
+  // grows. Plain (constant-initialised) so that objects made during static initialisation see them.
+  static inline const std::uint32_t* slot_generations_ = nullptr;
+  static inline std::uint32_t slot_count_ = 0;
+  friend void NoteSlotTable(const std::uint32_t* generations, std::uint32_t count);
 };
 
 // A weak reference to an Object subclass: empty once the object is destroyed.
