@@ -8,34 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine_services.h"
-#include "engine/core/object.h"
+#include "engine/core/stepped_components.h"
 
 namespace engine {
 
 class Animation;
 class AnimationClip;
-class Engine;
 
-class AnimationSystem {
+class AnimationSystem : public SteppedComponents<AnimationSystem, Animation> {
  public:
-  static constexpr ServiceStage kServiceStage = ServiceStage::Framework;
-
-  explicit AnimationSystem(Engine& engine);
-  ~AnimationSystem();
-  AnimationSystem(const AnimationSystem&) = delete;
-  AnimationSystem& operator=(const AnimationSystem&) = delete;
-
-  // The current engine's system.
-  static AnimationSystem& Current();
-  // The current engine's system when it was made (none while no engine is current).
-  static AnimationSystem* Find();
-
-  void Add(Animation* animation);
-  void Remove(Animation* animation);
-
-  // Step 6 of the frame.
-  void Advance();
+  explicit AnimationSystem(Engine& engine) : SteppedComponents(engine, FrameStage::Animation) {}
 
   // The one clip every Animation of this engine uses for a content key: the clip already shared
   // under key while any Animation still holds it, else `loaded`, which becomes the shared one. So
@@ -43,9 +25,6 @@ class AnimationSystem {
   std::shared_ptr<AnimationClip> ShareClip(const std::string& key, std::shared_ptr<AnimationClip> loaded);
 
  private:
-  Engine& engine_;
-  int system_id_ = 0;
-  std::vector<Ref<Animation>> animations_;
   std::map<std::string, std::weak_ptr<AnimationClip>> shared_clips_;
 };
 
