@@ -124,6 +124,7 @@ TEST_F(ParticleSystemTest, StopActionRunsOnceTheSystemHasStopped) {
     SCOPED_TRACE(c.name);
     ParticleSystem* system = AddSystem();
     engine::GameObject* object = system->gameObject();
+    const engine::Ref<engine::GameObject> alive(object);  // a destroyed object's storage goes at the frame's end
     system->main().loop = false;
     system->main().duration = 0.1f;
     system->main().startLifetime = 0.1f;
@@ -133,7 +134,7 @@ TEST_F(ParticleSystemTest, StopActionRunsOnceTheSystemHasStopped) {
     Step(5, kDt);
     EXPECT_TRUE(object->activeSelf() && recorder_->frames.empty()) << "not before the last particle is gone";
     Step(20, kDt);
-    EXPECT_EQ(object->IsAlive(), c.alive);
+    EXPECT_EQ(static_cast<bool>(alive), c.alive);
     if (!c.alive) continue;
     EXPECT_EQ(recorder_->frames.size(), c.callbacks);
     EXPECT_EQ(object->activeSelf(), c.active);
