@@ -122,15 +122,13 @@ def print_rows(rows):
     for row in rows:
         counter_measure = row["measure"] in ("counter", "counter_vs_anchor", "counter_ratio")
         show = (lambda v: _figure(v, "counter")) if counter_measure else _seconds
-        target = ""
-        if "at_most" in row:
-            target = f"<= {row['at_most']:g}"
-        elif "at_least" in row:
-            target = f">= {row['at_least']:g}"
+        limit = _seconds if row["measure"] == "time" else (lambda v: f"{v:g}")
+        target = f"<= {limit(row['at_most'])}" if "at_most" in row else f">= {limit(row['at_least'])}" if "at_least" in row else ""
         value = row.get("judged", row.get("value"))
+        shown_value = _seconds(value) if row["measure"] == "time" else _figure(value, row["measure"]) if value is not None else ""
         verdict = row["verdict"] + (f": {row['why']}" if row.get("why") else "")
         print(f"  {row['area']:<16} {row['what'][:70]:<70} {show(row.get('ours')):>10} {show(row.get('anchor')):>10} "
-              f"{_figure(value, row['measure']) if value is not None else '':>10} {target:>12}  {verdict}")
+              f"{shown_value:>10} {target:>12}  {verdict}")
 
 
 def report(targets_file, runs, short_name_of, json_out, filtered=False):
