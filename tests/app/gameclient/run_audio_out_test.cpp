@@ -12,20 +12,18 @@
 
 #include "app/gameclient/client_runner.h"
 #include "engine/audio/audio_source.h"
+#include "tests/app/gameclient/demo_tree.h"
+#include "tests/support/launcher_client.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo";
 constexpr int kRate = 48000;
 constexpr float kAmplitude = 0.8f;
 constexpr float kVolume = 0.5f;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::launcher::WriteFile;
 
 // 0.1 s of a 1 kHz sine (whole periods, so it loops without a click), as a 16-bit WAV.
 void WriteTone(const fs::path& path) {
@@ -44,17 +42,14 @@ void WriteTone(const fs::path& path) {
 class AudioGame {
  public:
   AudioGame() {
-    fs::create_directories(tree());
-    for (const char* part : {"content.json", "version.txt", "build_settings.json", "Resources"}) {
-      fs::copy(kDemo / part, tree() / part, fs::copy_options::recursive);
-    }
-    Write(tree() / "Resources/Scenes/Boot.template.json", R"({ "name": "Boot", "children": [
+    gameclient_test::CopyDemoLauncher(tree());
+    WriteFile(tree() / "Resources/Scenes/Boot.template.json", R"({ "name": "Boot", "children": [
       { "name": "GameEntry", "components": [ { "type": "Game.GameEntry" } ] },
       { "name": "Speaker", "components": [ { "type": "AudioListener" },
         { "type": "AudioSource", "clip": "Assets/Res/Audio/Tone.wav", "loop": true, "volume": 0.5, "enabled": false } ] } ] })");
-    Write(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
-    Write(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
-    Write(tree() / "Assets/Scripts/Main.txt", R"(
+    WriteFile(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
+    WriteFile(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
+    WriteFile(tree() / "Assets/Scripts/Main.txt", R"(
 function Update()
   local frame = engine.Time.frameCount
   if frame == 20 or frame == 40 then

@@ -8,18 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/app/gameclient/demo_tree.h"
 #include "tests/support/process.h"
+#include "tests/support/launcher_client.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo";
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
+using testsupport::launcher::WriteFile;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path);
@@ -73,14 +71,11 @@ constexpr const char* kTemplate = R"({"name": "Spinning", "components": [
 TEST(RunLuaBridge, ATemplateBuiltObjectRunsItsLuaBehaviourUntilQuit) {
   testsupport::TempDir dir;
   const fs::path tree = dir.File("tree");
-  for (const char* part : {"content.json", "version.txt", "build_settings.json", "Resources", "Assets/Res/Text"}) {
-    fs::create_directories((tree / part).parent_path());
-    fs::copy(kDemo / part, tree / part, fs::copy_options::recursive);
-  }
-  Write(tree / "Assets/Configs/LuaMapFile.txt", R"({"target": ["Assets/Scripts/Main.txt", "Assets/Scripts/Dispose.txt"]})");
-  Write(tree / "Assets/Scripts/Main.txt", kMain);
-  Write(tree / "Assets/Scripts/Dispose.txt", "");
-  Write(tree / "Assets/Prefabs/Spinning.template.json", kTemplate);
+  gameclient_test::CopyDemoLauncher(tree, {"Assets/Res/Text"});
+  WriteFile(tree / "Assets/Configs/LuaMapFile.txt", R"({"target": ["Assets/Scripts/Main.txt", "Assets/Scripts/Dispose.txt"]})");
+  WriteFile(tree / "Assets/Scripts/Main.txt", kMain);
+  WriteFile(tree / "Assets/Scripts/Dispose.txt", "");
+  WriteFile(tree / "Assets/Prefabs/Spinning.template.json", kTemplate);
 
   auto result = testsupport::RunCommand(testsupport::GameclientCommand() + " run '" + tree.string() +
                                         "' --frames 60 --dt 0.02 --quiet --data '" + dir.File("data").string() + "' --log '" +

@@ -11,19 +11,18 @@
 #include "engine/core/whole_file.h"
 #include "engine/media/png.h"
 #include "engine/render/graphics_library.h"
+#include "tests/app/gameclient/demo_tree.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/process.h"
+#include "tests/support/launcher_client.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo";
+using gameclient_test::kDemo;
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::launcher::WriteFile;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -38,23 +37,20 @@ std::string ReadText(const fs::path& path) {
 class ScreenshotGame {
  public:
   explicit ScreenshotGame(bool with_camera = true) {
-    fs::create_directories(tree());
-    for (const char* part : {"content.json", "version.txt", "build_settings.json", "Resources"}) {
-      fs::copy(kDemo / part, tree() / part, fs::copy_options::recursive);
-    }
+    gameclient_test::CopyDemoLauncher(tree());
     const std::string camera = with_camera ? R"({ "name": "Eye", "tag": "MainCamera",
         "components": [ { "type": "Camera", "backgroundColor": [0.2, 0.4, 0.6, 1] } ] },)"
                                            : "";
     // The scene's root is the canvas: canvases are drawn from the scene's roots.
-    Write(tree() / "Resources/Scenes/Boot.template.json", R"({ "name": "Boot", "rect": true,
+    WriteFile(tree() / "Resources/Scenes/Boot.template.json", R"({ "name": "Boot", "rect": true,
       "components": [ { "type": "Canvas" } ], "children": [
       { "name": "GameEntry", "components": [ { "type": "Game.GameEntry" } ] }, )" + camera + R"(
       { "name": "Red", "transform": { "anchorMin": [0, 0], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0] },
         "components": [ { "type": "Image", "color": [1, 0, 0, 1] } ] } ] })");
-    Write(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
-    Write(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
+    WriteFile(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
+    WriteFile(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
     // The launcher's progress view covers the screen until the game puts it away.
-    Write(tree() / "Assets/Scripts/Main.txt", R"(
+    WriteFile(tree() / "Assets/Scripts/Main.txt", R"(
 local launcher = engine.GameObject.Find("Launcher")
 if launcher then launcher:SetActive(false) end
 function Update()

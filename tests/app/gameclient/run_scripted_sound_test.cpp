@@ -10,27 +10,25 @@
 #include <sstream>
 
 #include "tests/engine/audio/sound_files.h"
+#include "tests/app/gameclient/demo_tree.h"
 #include "tests/support/process.h"
+#include "tests/support/launcher_client.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo";
 constexpr int kRate = 48000;
 constexpr std::size_t kPerFrame = kRate / 60;  // output frames per 1/60 s game frame
 constexpr float kAmplitude = 0.8f;
 constexpr int kFrames = 70;
 
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::launcher::WriteFile;
 
 // 0.1 s of a sine at hz (whole periods, so it loops without a click), as a 16-bit WAV.
 void WriteTone(const fs::path& path, double hz) {
   const auto wav = audiotest::Encode(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, audiotest::Sine(1, kRate, kRate / 10, hz, kAmplitude));
-  Write(path, std::string(wav.begin(), wav.end()));
+  WriteFile(path, std::string(wav.begin(), wav.end()));
 }
 
 // The demo's launcher files, a boot scene with only the game entry, and a script that asks for a
@@ -39,15 +37,12 @@ void WriteTone(const fs::path& path, double hz) {
 class SoundGame {
  public:
   SoundGame() {
-    for (const char* part : {"content.json", "version.txt", "build_settings.json", "Resources"}) {
-      fs::create_directories(tree());
-      fs::copy(kDemo / part, tree() / part, fs::copy_options::recursive);
-    }
-    Write(tree() / "Resources/Scenes/Boot.template.json",
+    gameclient_test::CopyDemoLauncher(tree());
+    WriteFile(tree() / "Resources/Scenes/Boot.template.json",
           R"({ "name": "Boot", "children": [ { "name": "GameEntry", "components": [ { "type": "Game.GameEntry" } ] } ] })");
-    Write(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
-    Write(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
-    Write(tree() / "Assets/Scripts/Main.txt", R"(
+    WriteFile(tree() / "Assets/Configs/LuaMapFile.txt", R"({"target": []})");
+    WriteFile(tree() / "Assets/Res/Text/English.txt", R"({"keys": [], "values": []})");
+    WriteFile(tree() / "Assets/Scripts/Main.txt", R"(
 local sound
 function Update()
   local frame = engine.Time.frameCount

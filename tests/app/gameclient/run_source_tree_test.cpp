@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/app/gameclient/demo_tree.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kDemo = fs::path(PROJECT_SOURCE_DIR_PATH) / "examples/demo";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path);
@@ -27,10 +27,7 @@ TEST(RunSourceTree, KeysResolveToTheTreesFiles) {
   for (bool with_table : {true, false}) {
     testsupport::TempDir dir;
     const fs::path tree = dir.File("tree");
-    fs::create_directories(tree);
-    for (const char* part : {"content.json", "version.txt", "build_settings.json", "Resources"}) {
-      fs::copy(kDemo / part, tree / part, fs::copy_options::recursive);
-    }
+    gameclient_test::CopyDemoLauncher(tree);
     if (with_table) {
       fs::create_directories(tree / "Assets/Res/Text");
       std::ofstream(tree / "Assets/Res/Text/English.txt") << R"({"keys": ["LC_WORD_TEXT_CHECK_UPDATE"], "values": ["Checking"]})";
