@@ -98,12 +98,8 @@ def judge(target, runs, short_name_of):
     return row
 
 
-def _figure(value, measure):
-    if value is None:
-        return ""
-    if measure in ("ratio", "ratio_less_start", "time", "counter_ratio", "counter_vs_anchor") and abs(value) < 1e-3:
-        return f"{value * 1e6:.3g} us" if measure == "time" else f"{value:.3g}"
-    return f"{value:.4g}"
+def _figure(value):
+    return "" if value is None else f"{value:.4g}"
 
 
 def _seconds(value):
@@ -121,11 +117,11 @@ def print_rows(rows):
     print(f"  {'area':<16} {'benchmark':<70} {'ours':>10} {'anchor':>10} {'value':>10} {'target':>12}  verdict")
     for row in rows:
         counter_measure = row["measure"] in ("counter", "counter_vs_anchor", "counter_ratio")
-        show = (lambda v: _figure(v, "counter")) if counter_measure else _seconds
+        show = _figure if counter_measure else _seconds
         limit = _seconds if row["measure"] == "time" else (lambda v: f"{v:g}")
         target = f"<= {limit(row['at_most'])}" if "at_most" in row else f">= {limit(row['at_least'])}" if "at_least" in row else ""
         value = row.get("judged", row.get("value"))
-        shown_value = _seconds(value) if row["measure"] == "time" else _figure(value, row["measure"]) if value is not None else ""
+        shown_value = _seconds(value) if row["measure"] == "time" else _figure(value)
         verdict = row["verdict"] + (f": {row['why']}" if row.get("why") else "")
         print(f"  {row['area']:<16} {row['what'][:70]:<70} {show(row.get('ours')):>10} {show(row.get('anchor')):>10} "
               f"{shown_value:>10} {target:>12}  {verdict}")

@@ -48,7 +48,7 @@ bool Accepts(int port) {
   return connected;
 }
 
-// nginx reads its strings quoted; the test's paths hold no quote or backslash, but say so if one does.
+// nginx reads its strings quoted; the tests' temporary folders hold no quote or backslash.
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 std::string Config(const fs::path& work, const fs::path& folder, int port, const NginxOptions& options) {
